@@ -1,0 +1,60 @@
+# Every plug-in links the shared core (polycore) and the gateway frame. Both
+# are built once per host: "oct" against the real host's mex.h (the Octave
+# plug-ins), "th" against our test host (C++ tests, fuzzing, benchmarks).
+
+file(GLOB POLY_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/*.cpp)
+file(GLOB POLY_GATEWAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gateway/*.cpp)
+file(GLOB POLY_PLUGIN_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/plugins/*)
+set(POLY_PLUGINS "")
+foreach(dir ${POLY_PLUGIN_DIRS})
+  if(IS_DIRECTORY ${dir})
+    file(GLOB srcs ${dir}/*.cpp)
+    if(srcs)
+      get_filename_component(name ${dir} NAME)
+      list(APPEND POLY_PLUGINS ${name})
+    endif()
+  endif()
+endforeach()
+
+function(poly_add_host_libraries host define incdirs)
+  if(host STREQUAL "oct")
+    set(core polycore)
+    set(frame gwframe)
+  else()
+    set(core polycore_${host})
+    set(frame gwframe_${host})
+  endif()
+  add_library(${core} STATIC ${POLY_CORE_SOURCES})
+  add_library(${frame} STATIC ${POLY_GATEWAY_SOURCES})
+  foreach(lib ${core} ${frame})
+    target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/core ${CMAKE_SOURCE_DIR}/gateway
+                                             ${incdirs})
+    if(define)
+      target_compile_definitions(${lib} PUBLIC ${define})
+    endif()
+  endforeach()
+  target_link_libraries(${frame} PUBLIC ${core})
+  if(host STREQUAL "th")
+    target_link_libraries(${core} PUBLIC testhost)
+  endif()
+  set_property(GLOBAL PROPERTY POLY_CORE_${host} ${core})
+  set_property(GLOBAL PROPERTY POLY_FRAME_${host} ${frame})
+endfunction()
+
+# The sources of one plug-in (its mexFunction and any kernels of its own).
+function(poly_plugin_sources name outvar)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/${name}/*.cpp)
+  set(${outvar} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# A static library of one plug-in for the test host, so that a test or fuzz
+# executable links exactly one mexFunction and has the module state to itself.
+function(poly_testhost_plugin name)
+  if(TARGET plugin_th_${name})
+    return()
+  endif()
+  poly_plugin_sources(${name} srcs)
+  add_library(plugin_th_${name} STATIC ${srcs})
+  target_include_directories(plugin_th_${name} PUBLIC ${CMAKE_SOURCE_DIR}/plugins/${name})
+  target_link_libraries(plugin_th_${name} PUBLIC gwframe_th polycore_th testhost)
+endfunction()

@@ -1,0 +1,86 @@
+// The gateway frame shared by all eight plug-ins: the integer conversion of
+// MATLAB doubles, degree ranges, and the shared checks and messages, which
+// every gateway runs in one fixed order before it computes anything:
+//   input count, output count, type of every input, (realness), the
+//   gateway's own shape checks, shape of every degree range, the gateway's
+//   size-matrix pass, order of every degree range, size of every
+//   coefficient matrix.
+// Every failure raises one "ERROR: " message through mexErrMsgTxt, which
+// does not return.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "hostapi.h"
+
+// Capacity of a formatted message.
+constexpr int32_t MSG_BUFSIZE = 200;
+
+// Given by the integer conversion for NaN, infinities and values outside 32 bits.
+constexpr int32_t INTCONV_INVALID = INT32_MIN;
+
+// Highest degree any degree range may reach (the capacity of a monomial record).
+constexpr int32_t GW_MAXDEGREE = 50;
+
+// What the frame needs to know of one gateway.
+struct gwinfo {
+    const char* name;   // in type messages: "polprod"
+    const char* usage;  // in every "In ..." message: "polprod(f,nf,df,g,ng,dg,d)"
+    int nin_min;        // accepted input counts nin_min..nin_max
+    int nin_max;
+    int nout_max;
+};
+
+// Formats into a MSG_BUFSIZE buffer and raises it.
+[[noreturn]] void gwerror(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Truncation toward zero; INTCONV_INVALID for NaN, infinite or out-of-range values.
+int32_t intconv(double x);
+
+// Integer sum: from 0, each element added in double precision and the running
+// sum converted after every step ([1.5 1.5] sums to 2).
+int32_t intsum(const double* x, int32_t count);         // first element to last
+int32_t intsumreverse(const double* x, int32_t count);  // last element to first
+
+// Matrix dimensions as 32-bit counts (saturating at INT32_MAX).
+int32_t rowsof(const mxArray* a);
+int32_t colsof(const mxArray* a);
+
+// Value of element k of any numeric, logical or char array, as double(a)(k+1).
+double valueat(const mxArray* a, size_t k);
+
+// Checking switch of ntrm and ntrmsum: the global errorcheckflag exists, is
+// non-empty and its first element is not 0 (NaN counts as not 0).
+bool errorcheckingon();
+
+// Input count, output count and the type loop, in that order.
+void checkcommon(const gwinfo* gw, int nlhs, int nrhs, const mxArray* prhs[]);
+void checkinputcount(const gwinfo* gw, int nrhs);
+void checkoutputcount(const gwinfo* gw, int nlhs);
+void checkinputtype(const gwinfo* gw, const mxArray* a);  // sparse, char, double
+void checkinputtypes(const gwinfo* gw, int nrhs, const mxArray* prhs[]);
+void checkinputsreal(const gwinfo* gw, int nrhs, const mxArray* prhs[]);
+
+// "ERROR: In <usage>, <argname> must be a scalar." unless a is 1x1.
+void checkscalar(const gwinfo* gw, const mxArray* a, const char* argname);
+
+// Degree ranges [d] or [d0 d1]: the shape test, then the conversion of the
+// first and the last element.
+void checkdegshape(const gwinfo* gw, const mxArray* d, const char* argname);
+void readdegrange(const mxArray* d, int32_t* d0, int32_t* d1);
+
+// Raises message (a complete text) unless 0 <= d0 <= d1.
+void checkdegorder(int32_t d0, int32_t d1, const char* message);
+
+// "ERROR: In <usage>, <argname> should be R by C, not r by c." unless samesize.
+void checkcoefsize(const gwinfo* gw, const char* argname, const mxArray* a, int32_t exprows,
+                   int32_t expcols);
+
+// Capacity checks, so that no input can make a gateway write past a fixed
+// array or allocate a wrapped size. Each raises an "In <usage>" message.
+void checkdegcap(const gwinfo* gw, const char* argname, int32_t d1);     // d1 <= GW_MAXDEGREE
+void checklistcap(const gwinfo* gw, const char* what, int32_t entries);  // <= MAX_SUBVECTORS
+void checkvarcap(const gwinfo* gw, const char* what, int64_t nvars);     // <= VECDESC_MAXVARS
+// An entry of a size matrix used as a count: >= 0 (not NaN) and below 2^31.
+void checkcountentry(const gwinfo* gw, const char* matname, double x);
+// A row count, column count or element count that must fit in 32 signed bits.
+void checkfits(const gwinfo* gw, const char* what, int64_t count);

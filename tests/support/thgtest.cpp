@@ -1,0 +1,36 @@
+#include "thgtest.h"
+
+static void reportfaults(const thresult& r) {
+    for (const std::string& f : r.faults) ADD_FAILURE() << "host fault: " << f;
+}
+
+thresult thcheckedcall(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs) {
+    thresult r = thcall(fn, nlhs, inputs);
+    reportfaults(r);
+    return r;
+}
+
+std::vector<mxArray*> callok(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs) {
+    thresult r = thcheckedcall(fn, nlhs, inputs);
+    EXPECT_TRUE(r.ok) << "unexpected error: " << r.error;
+    return r.outputs;
+}
+
+std::string callerror(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs) {
+    thresult r = thcheckedcall(fn, nlhs, inputs);
+    EXPECT_FALSE(r.ok) << "call succeeded where an error was expected";
+    return r.error;
+}
+
+void runok(const std::function<void()>& body) {
+    thresult r = thrun(body);
+    reportfaults(r);
+    EXPECT_TRUE(r.ok) << "unexpected error: " << r.error;
+}
+
+std::string runerror(const std::function<void()>& body) {
+    thresult r = thrun(body);
+    reportfaults(r);
+    EXPECT_FALSE(r.ok) << "no error raised";
+    return r.error;
+}

@@ -1,0 +1,31 @@
+// GoogleTest helpers over the test host: run a call, fail the test on any
+// host fault, and compare results and messages.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "thcall.h"
+
+// Runs fn as one host call; every host fault fails the current test.
+thresult thcheckedcall(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs);
+
+// The call must succeed; returns its outputs.
+std::vector<mxArray*> callok(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs);
+
+// The call must fail; returns the text given to mexErrMsgTxt.
+std::string callerror(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs);
+
+// Runs core code as one host call; it must not raise, and faults fail the test.
+void runok(const std::function<void()>& body);
+
+// Runs core code as one host call that must raise; returns the message.
+std::string runerror(const std::function<void()>& body);
+
+// Clears the test host's arrays and the errorcheckflag global after each test.
+class ThTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        thunsetglobal();
+        thclear();
+    }
+};
