@@ -38,6 +38,23 @@ int32_t intsumreverse(const double* x, int32_t count) {
     return s;
 }
 
+int64_t columnsumproduct(const double* a, int32_t m, int32_t ncols) {
+    constexpr int64_t LIMIT = int64_t{1} << 62;
+    if (m == 0) return 0;
+    int64_t product = 1;
+    for (int32_t c = 0; c < ncols; c++) {
+        int64_t s = intsum(a + static_cast<int64_t>(c) * m, m);
+        int64_t magnitude = s < 0 ? -s : s;
+        bool negative = (product < 0) != (s < 0);
+        // |product| <= 2^62 and |s| <= 2^31, so the test itself cannot overflow.
+        if (s != 0 && (product < 0 ? -product : product) > LIMIT / magnitude)
+            product = negative ? -LIMIT : LIMIT;
+        else
+            product *= s;
+    }
+    return product;
+}
+
 static int32_t saturate(size_t dim) {
     return dim > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(dim);
 }

@@ -41,6 +41,12 @@ int32_t intconv(double x);
 int32_t intsum(const double* x, int32_t count);         // first element to last
 int32_t intsumreverse(const double* x, int32_t count);  // last element to first
 
+// Product of the integer sums of columns 0..ncols-1 of an m-row column-major
+// matrix (rows first to last): the number of components a size matrix
+// describes. 0 when m == 0. Taken in 64 bits and clamped to +-2^62, so that
+// callers test the result with checkfits.
+int64_t columnsumproduct(const double* a, int32_t m, int32_t ncols);
+
 // Matrix dimensions as 32-bit counts (saturating at INT32_MAX).
 int32_t rowsof(const mxArray* a);
 int32_t colsof(const mxArray* a);

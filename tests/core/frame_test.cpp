@@ -38,6 +38,17 @@ TEST_F(FrameTest, IntegerSumsConvertAfterEveryStep) {
     EXPECT_EQ(intsum(mixed, 0), 0);
 }
 
+TEST_F(FrameTest, ColumnSumProductCountsComponents) {
+    const double nf[] = {2, 1, 1, 3, 0, 0};  // [2 3; 1 0; 1 0]: 4 components
+    EXPECT_EQ(columnsumproduct(nf, 3, 1), 4);
+    EXPECT_EQ(columnsumproduct(nf, 3, 2), 12);
+    EXPECT_EQ(columnsumproduct(nf, 0, 2), 0);
+    EXPECT_EQ(columnsumproduct(nf, 3, 0), 1);
+    const double huge[] = {2e9, 2e9, 2e9, -1};
+    EXPECT_EQ(columnsumproduct(huge, 1, 3), int64_t{1} << 62);
+    EXPECT_EQ(columnsumproduct(huge, 1, 4), -(int64_t{1} << 62));
+}
+
 TEST_F(FrameTest, DegreeRangeTakesFirstAndLastElement) {
     int32_t d0 = -7, d1 = -7;
     runok([&] { readdegrange(throwvec({3}), &d0, &d1); });
