@@ -62,13 +62,19 @@ static int32_t saturate(size_t dim) {
 int32_t rowsof(const mxArray* a) { return saturate(mxGetM(a)); }
 int32_t colsof(const mxArray* a) { return saturate(mxGetN(a)); }
 
+// Character codes are unsigned; a host may store them in plain (signed) chars.
+static double charcode(mxChar c) {
+    if (sizeof(mxChar) == 1) return static_cast<unsigned char>(c);
+    return static_cast<double>(c);
+}
+
 double valueat(const mxArray* a, size_t k) {
     const void* data = mxGetData(a);
     switch (mxGetClassID(a)) {
         case mxDOUBLE_CLASS: return static_cast<const double*>(data)[k];
         case mxSINGLE_CLASS: return static_cast<const float*>(data)[k];
-        case mxLOGICAL_CLASS: return static_cast<const uint8_t*>(data)[k] != 0;
-        case mxCHAR_CLASS: return static_cast<const uint16_t*>(data)[k];
+        case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(data)[k] != 0;
+        case mxCHAR_CLASS: return charcode(static_cast<const mxChar*>(data)[k]);
         case mxINT8_CLASS: return static_cast<const int8_t*>(data)[k];
         case mxUINT8_CLASS: return static_cast<const uint8_t*>(data)[k];
         case mxINT16_CLASS: return static_cast<const int16_t*>(data)[k];

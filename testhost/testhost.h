@@ -9,6 +9,8 @@
 typedef struct mxArray_tag mxArray;
 typedef size_t mwSize;
 typedef size_t mwIndex;
+typedef uint16_t mxChar;  // UTF-16 code units, as in MATLAB
+typedef bool mxLogical;
 
 typedef enum {
     mxUNKNOWN_CLASS = 0,

@@ -38,9 +38,11 @@ TEST_F(NtrmsumTest, CheckingOffRefusesWhatCannotBeRead) {
               "ERROR: In ntrmsum(n,d0,d1), d1 must be a scalar.");
     EXPECT_EQ(callerror(mexFunction, 1, {thscalar(3), thscalar(0), thsparse(1, 1, {2})}),
               "ERROR: Arguments of ntrmsum must not be sparse.");
-    // Four inputs take the two-input form; a 2x3 d is read at its last column.
+    // Four inputs take the two-input form.
     EXPECT_EQ(ntrmsumcall({thscalar(3), throwvec({0, 2}), thchar("x"), thchar("y")}), 10);
-    EXPECT_EQ(ntrmsumcall({thint32(1, 1, {3}), thmat(2, 3, {0, 9, 9, 9, 9, 2})}), 3);
+    // d1 of a 2x3 d is its element at linear position columns - 1 = 2
+    // (column-major 0, 5, 1, 9, 7, 9), read by value from any class.
+    EXPECT_EQ(ntrmsumcall({thint32(1, 1, {3}), thmat(2, 3, {0, 1, 7, 5, 9, 9})}), 4);
 }
 
 TEST_F(NtrmsumTest, MessagesWithCheckingOn) {
