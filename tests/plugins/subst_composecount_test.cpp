@@ -1,0 +1,197 @@
+// The truncated products the composition kernels perform: which prefix is
+// extended by which component of g, within which degree windows, and how
+// many products a lex walk takes.
+//
+// This executable supplies its own addscalarprod and addscalarprodcomplex,
+// which only record their arguments; the linker then takes these in place of
+// the core's, so every product the kernels ask for is seen. The values the
+// kernels compute here are meaningless and are not checked (the other
+// composition test checks them against a reference).
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#include "compose.h"
+#include "products.h"
+#include "thgtest.h"
+
+namespace {
+
+struct productcall {
+    const double* f;
+    int32_t f0, f1, sf;
+    const double* g;
+    int32_t g0, g1, sg, n;
+    double* h;
+    int32_t h0, h1, sh;
+    bool subtract;
+};
+
+std::vector<productcall>& calls() {
+    static std::vector<productcall> c;
+    return c;
+}
+
+}  // namespace
+
+void addscalarprod(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g, int32_t g0,
+                   int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0, int32_t h1, int32_t sh,
+                   bool subtract) {
+    calls().push_back({f, f0, f1, sf, g, g0, g1, sg, n, h, h0, h1, sh, subtract});
+}
+
+void addscalarprodcomplex(const double* f_re, const double*, int32_t f0, int32_t f1, int32_t sf,
+                          const double* g_re, const double*, int32_t g0, int32_t g1, int32_t sg,
+                          int32_t n, double* h_re, double*, int32_t h0, int32_t h1, int32_t sh,
+                          bool subtract) {
+    calls().push_back({f_re, f0, f1, sf, g_re, g0, g1, sg, n, h_re, h0, h1, sh, subtract});
+}
+
+namespace {
+
+typedef std::vector<int32_t> varlist;
+
+// All non-decreasing lists of length i over ny variables, in lex order
+// (lexicographic order of the lists).
+void lists(int32_t ny, int32_t i, varlist& cur, std::vector<varlist>& out) {
+    if ((int32_t)cur.size() == i) {
+        out.push_back(cur);
+        return;
+    }
+    for (int32_t v = cur.empty() ? 0 : cur.back(); v < ny; ++v) {
+        cur.push_back(v);
+        lists(ny, i, cur, out);
+        cur.pop_back();
+    }
+}
+
+std::vector<varlist> lexwalk(int32_t ny, int32_t i) {
+    std::vector<varlist> all;
+    varlist cur;
+    lists(ny, i, cur, all);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// Products a walk over degree i needs when a prefix is kept while the list
+// agrees: the first monomial forms all i prefixes, each next one those from
+// the first position where it differs from its predecessor.
+int64_t cachedproducts(int32_t ny, int32_t i) {
+    std::vector<varlist> all = lexwalk(ny, i);
+    int64_t count = 0;
+    for (size_t k = 0; k < all.size(); ++k) {
+        int32_t same = 0;
+        if (k > 0)
+            while (same < i && all[k][same] == all[k - 1][same]) ++same;
+        count += i - same;
+    }
+    return count;
+}
+
+class ComposeCountTest : public ThTest {
+   protected:
+    void SetUp() override { calls().clear(); }
+};
+
+struct window {
+    int32_t f0, f1, h0, h1;
+    int32_t row;  // the component of g multiplied in
+};
+
+void expectwindows(const std::vector<window>& expected, const double* g, int32_t ldg) {
+    ASSERT_EQ(calls().size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const productcall& c = calls()[k];
+        EXPECT_EQ(c.f0, expected[k].f0) << "product " << k;
+        EXPECT_EQ(c.f1, expected[k].f1) << "product " << k;
+        EXPECT_EQ(c.h0, expected[k].h0) << "product " << k;
+        EXPECT_EQ(c.h1, expected[k].h1) << "product " << k;
+        EXPECT_EQ(c.g - g, expected[k].row) << "product " << k;
+        EXPECT_EQ(c.sf, 1);
+        EXPECT_EQ(c.sg, ldg);
+        EXPECT_EQ(c.sh, 1);
+        EXPECT_FALSE(c.subtract);
+    }
+}
+
+// ny = 2, degree 2: y0y0 forms P[1] = g0 and P[2] = P[1]g0; y0y1 changes
+// position 1 and forms only P[2] = P[1]g1; y1y1 changes position 0 and forms
+// P[1] = g1, P[2] = P[1]g1. Five products where one per factor takes six.
+TEST_F(ComposeCountTest, RefreshStartsAtTheFirstChangedPosition) {
+    const double f[] = {1, 1, 1};
+    const double g[] = {1, 1};  // g0 = x0, g1 = x0 (nx = 1, degree 1 only)
+    double r[1] = {0};
+    runok([&] { compose(f, 2, 2, g, 1, 1, 1, 2, 2, 1, r, 2, 2); });
+    expectwindows(
+        {{0, 0, 1, 1, 0}, {1, 1, 2, 2, 0}, {1, 1, 2, 2, 1}, {0, 0, 1, 1, 1}, {1, 1, 2, 2, 1}}, g,
+        2);
+}
+
+// f = y0^2, g0 = 1 + x0: windows [0,0], [0,1], [0,2] for d = 0..2 and
+// [0,0], [0,1], [1,1] for d = 1..1.
+TEST_F(ComposeCountTest, WindowsOfASquareWithConstantTerm) {
+    const double f[] = {1};
+    const double g[] = {1, 1};
+    double r[3] = {0, 0, 0};
+    runok([&] { compose(f, 2, 2, g, 0, 1, 1, 1, 1, 1, r, 0, 2); });
+    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 0, 2, 0}}, g, 1);
+    calls().clear();
+    runok([&] { compose(f, 2, 2, g, 0, 1, 1, 1, 1, 1, r, 1, 1); });
+    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 1, 1, 0}}, g, 1);
+}
+
+// f = y0^3, g0 = x0 + x0^2: the k-factor prefix has degrees k..2k, and a
+// target cuts it from above (the other factors add at least 3-k) and from
+// below (they add at most 2(3-k)).
+TEST_F(ComposeCountTest, WindowsCutFromBothSides) {
+    const double f[] = {1};
+    const double g[] = {1, 1};
+    double r[2] = {0, 0};
+    runok([&] { compose(f, 3, 3, g, 1, 2, 1, 1, 1, 1, r, 3, 4); });
+    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 2, 3, 0}, {2, 3, 3, 4, 0}}, g, 1);
+    calls().clear();
+    runok([&] { compose(f, 3, 3, g, 1, 2, 1, 1, 1, 1, r, 5, 6); });
+    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 3, 4, 0}, {3, 4, 5, 6, 0}}, g, 1);
+}
+
+// Over whole degree ranges, real and complex: the count of products is the
+// cached count of each reachable degree of f, unreachable degrees add none,
+// and no window reaches above the result's top degree.
+TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
+    struct countcase {
+        int32_t ny, nx, df0, df1, dg0, dg1, d0, d1;
+        int32_t reach0, reach1;  // the degrees of f that reach d0..d1
+    };
+    const countcase cases[] = {
+        {3, 2, 0, 5, 1, 2, 0, 6, 1, 5},
+        {4, 2, 1, 4, 0, 3, 2, 3, 1, 4},
+        {2, 3, 0, 4, 2, 3, 2, 5, 1, 2},
+        {3, 1, 1, 6, 1, 1, 7, 9, 1, 0},
+    };
+    constexpr size_t ROOMY = 1000;  // more doubles than any operand below needs
+    for (const countcase& c : cases)
+        for (bool complexmode : {false, true}) {
+            int32_t ldg = c.ny + 1;
+            std::vector<double> f(ROOMY, 0.0), fi(ROOMY, 0.0), g(ROOMY, 0.0), gi(ROOMY, 0.0);
+            std::vector<double> r(ROOMY, 0.0), ri(ROOMY, 0.0);
+            calls().clear();
+            runok([&] {
+                if (complexmode)
+                    composecomplex(f.data(), fi.data(), c.df0, c.df1, g.data(), gi.data(), c.dg0,
+                                   c.dg1, c.nx, c.ny, ldg, 1, r.data(), ri.data(), c.d0, c.d1);
+                else
+                    compose(f.data(), c.df0, c.df1, g.data(), c.dg0, c.dg1, c.nx, c.ny, ldg, 1,
+                            r.data(), c.d0, c.d1);
+            });
+            int64_t expected = 0, naive = 0;
+            for (int32_t i = c.reach0; i <= c.reach1; ++i) {
+                expected += cachedproducts(c.ny, i);
+                naive += i * (int64_t)lexwalk(c.ny, i).size();
+            }
+            EXPECT_EQ((int64_t)calls().size(), expected)
+                << "ny=" << c.ny << " df=" << c.df0 << ".." << c.df1 << " complex=" << complexmode
+                << " (one product per factor would take " << naive << ")";
+            for (const productcall& p : calls()) EXPECT_LE(p.h1, c.d1);
+        }
+}
+
+}  // namespace
