@@ -58,7 +58,9 @@ mxArray* nextarray(bytereader* in) {
     }
     switch (kind % 16) {
         case 10: return thchar(std::string(m * n, 'a'));
-        case 11: return thlogical(m, n, re);
+        case 11:
+            for (double& x : re) x = std::isnan(x) ? 1 : x;  // a logical has no NaN
+            return thlogical(m, n, re);
         case 12: return thint32(m, n, re);
         case 13: return thsingle(m, n, re);
         case 14: return thsparse(m, n, re);
