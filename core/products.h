@@ -52,3 +52,67 @@ void addmatprodcomplex(const double* F_re, const double* F_im, int32_t f0, int32
                        const double* G_re, const double* G_im, int32_t g0, int32_t g1, int32_t n,
                        int32_t p, int32_t q, int32_t r, double* H_re, double* H_im, int32_t h0,
                        int32_t h1, bool subtract);
+
+// ---------------------------------------------------------------------------
+// Product positions and plans: the pair walk's product indexes written to a
+// table, for callers that multiply many times with the same degrees (one row
+// of a multi-row array after another, or one monomial after another).
+//
+// The pair walk of the degree pair (i, j) in n variables visits the pairs
+// (A, B) with A in lex order (outer) and B in lex order (inner); pair t is
+// (iA, iB) with t = iA*ntrm(n, j) + iB. A plan covers the degree loop of
+// addscalarprod/addmatprod for given degree ranges: the degree pairs in the
+// loop's order (result degree k ascending, then i ascending, pairs whose j
+// falls outside g0..g1 skipped), each contributing its pairs in walk order.
+// The plan loops below visit the same pairs in the same order as the
+// corresponding kernels, so they produce the same doubles.
+//
+// Use (liedv, subst): size = productplansize(...);
+// plan = (int32_t*)mxCalloc(size, sizeof(int32_t)); fillproductplan(...);
+// then addscalarprodplan(...) once per row or monomial with the same ranges
+// and n; mxFree(plan) at the end of the call. Filling costs about as much as
+// one product; the plan loop then runs at about 1 ns per pair. Size example:
+// n = 6, all degrees 0..10 times 0..10 cut to 0..10: 646646 entries.
+
+// Variables up to which the kernels take the step walk (per pair one table
+// lookup, all state in fixed local arrays of about 25 KB); with more
+// variables they take the list walk, which visits the same pairs in the
+// same order with state proportional to the degree only.
+constexpr int32_t PRODUCT_MAXVARS = 100;
+
+// pos[t], for the t-th pair of the degree pair (i, j): the lex index of A*B
+// among the monomials of degree i + j. pos holds ntrm(n,i)*ntrm(n,j) entries.
+void fillproductpositions(int32_t i, int32_t j, int32_t n, int32_t* pos);
+
+// The same table by the list walk for any n: the product's variable list is
+// updated in place as B advances (a shift of the run of larger values, then a
+// fill of B's new value), each write correcting the index by the change of
+// its term of lexindex. The kernels use it above PRODUCT_MAXVARS variables.
+void fillproductpositionslist(int32_t i, int32_t j, int32_t n, int32_t* pos);
+
+// Number of pairs (entries of the plan) that the degree loop visits for these
+// ranges: the sum of ntrm(n,i)*ntrm(n,j) over its degree pairs.
+int64_t productplansize(int32_t f0, int32_t f1, int32_t g0, int32_t g1, int32_t n, int32_t h0,
+                        int32_t h1);
+
+// plan[t]: the position, counted in monomials from the result's degree-h0
+// block, of the product of the t-th pair the degree loop visits.
+void fillproductplan(int32_t f0, int32_t f1, int32_t g0, int32_t g1, int32_t n, int32_t h0,
+                     int32_t h1, int32_t* plan);
+
+// As addscalarprod, addscalarprodcomplex and addmatprod with the same
+// arguments, reading each product position from a plan filled for the same
+// ranges and n.
+void addscalarprodplan(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
+                       int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
+                       int32_t h1, int32_t sh, const int32_t* plan, bool subtract);
+
+void addscalarprodplancomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
+                              int32_t sf, const double* g_re, const double* g_im, int32_t g0,
+                              int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
+                              int32_t h0, int32_t h1, int32_t sh, const int32_t* plan,
+                              bool subtract);
+
+void addmatprodplan(const double* F, int32_t f0, int32_t f1, const double* G, int32_t g0,
+                    int32_t g1, int32_t n, int32_t p, int32_t q, int32_t r, double* H, int32_t h0,
+                    int32_t h1, const int32_t* plan, bool subtract);
