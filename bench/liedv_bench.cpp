@@ -1,0 +1,232 @@
+// liedv for a 6-component map in 6 variables along a 6-component field, f
+// and g over degrees 1..8, the result over 0..8: the Jacobian has 36 rows
+// over degrees 0..7, and the gateway runs 36 scalar products over the same
+// degree pairs (g's degrees 1..8 times the Jacobian's 0..7, cut to 0..8).
+//
+// Rates are nanoseconds per monomial pair: 36 times the pairs one scalar
+// product visits. Beside the gateway (end to end through the test host) and
+// its 36 scalar products alone, a plain loop performs the same multiply-adds
+// through a table of product positions built once from lexindex: the cost
+// of the arithmetic and the memory traffic without any index walk.
+// The gateway figure includes the test host's own bookkeeping of a call (a
+// snapshot of every input to detect writes), which Octave does not have.
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <random>
+#include <vector>
+#include "counting.h"
+#include "monomial.h"
+#include "products.h"
+#include "thcall.h"
+
+namespace {
+
+constexpr int32_t NVARS = 6;
+constexpr int32_t ROWS = 6;              // components of f and of g
+constexpr int32_t SLOTS = ROWS * NVARS;  // rows of the Jacobian
+constexpr int32_t FDEG0 = 1, FDEG1 = 8;  // f and g
+constexpr int32_t JDEG0 = 0, JDEG1 = 7;  // the Jacobian of f
+constexpr int32_t HDEG0 = 0, HDEG1 = 8;  // the result
+
+std::vector<double> randomvalues(size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = value(rng);
+    return v;
+}
+
+// Pairs of one scalar product: g's degree i times the Jacobian's degree
+// k - i, for every result degree k.
+double pairsperproduct() {
+    double pairs = 0;
+    for (int32_t k = HDEG0; k <= HDEG1; ++k)
+        for (int32_t i = FDEG0; i <= FDEG1; ++i) {
+            int32_t j = k - i;
+            if (j >= JDEG0 && j <= JDEG1) pairs += double(ntrm(NVARS, i)) * ntrm(NVARS, j);
+        }
+    return pairs;
+}
+
+void setperpair(benchmark::State& state) {
+    double pairs = SLOTS * pairsperproduct();
+    state.counters["pairs"] = pairs;
+    state.counters["ns_per_pair"] = benchmark::Counter(
+        pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+std::vector<mxArray*> gatewayinputs() {
+    int32_t cols = ntrmsum(NVARS, FDEG0, FDEG1);
+    mxArray* deg = throwvec({double(FDEG0), double(FDEG1)});
+    return {thdouble(ROWS, cols, randomvalues(size_t(ROWS) * cols, 1)),
+            thmat(1, 2, {double(ROWS), double(NVARS)}),
+            deg,
+            thdouble(ROWS, cols, randomvalues(size_t(ROWS) * cols, 2)),
+            thmat(1, 2, {double(ROWS), double(NVARS)}),
+            deg,
+            throwvec({double(HDEG0), double(HDEG1)})};
+}
+
+// One call as Octave makes it; the host's arrays are cleared and the
+// inputs made again, outside the timing, every iteration.
+void BM_gateway(benchmark::State& state) {
+    std::vector<mxArray*> in = gatewayinputs();
+    for (auto _ : state) {
+        thresult r = thcall(mexFunction, 1, in);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r.outputs.data());
+        state.PauseTiming();
+        thclear();
+        in = gatewayinputs();
+        state.ResumeTiming();
+    }
+    setperpair(state);
+    thclear();
+}
+BENCHMARK(BM_gateway)->Unit(benchmark::kMillisecond);
+
+// The operands as the gateway hands them to the products: g with ROWS
+// values per monomial, the Jacobian with SLOTS, the sum with ROWS.
+struct operands {
+    std::vector<double> g, J, h;
+};
+
+operands makeoperands() {
+    return {randomvalues(size_t(ROWS) * ntrmsum(NVARS, FDEG0, FDEG1), 3),
+            randomvalues(size_t(SLOTS) * ntrmsum(NVARS, JDEG0, JDEG1), 4),
+            std::vector<double>(size_t(ROWS) * ntrmsum(NVARS, HDEG0, HDEG1))};
+}
+
+// The 36 scalar products of the gateway alone.
+void BM_scalarproducts(benchmark::State& state) {
+    operands op = makeoperands();
+    for (auto _ : state) {
+        for (int32_t i = 0; i < ROWS; ++i)
+            for (int32_t s = 0; s < NVARS; ++s)
+                addscalarprod(op.g.data() + s, FDEG0, FDEG1, ROWS, op.J.data() + i * NVARS + s,
+                              JDEG0, JDEG1, SLOTS, NVARS, op.h.data() + i, HDEG0, HDEG1, ROWS,
+                              false);
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    }
+    setperpair(state);
+}
+BENCHMARK(BM_scalarproducts)->Unit(benchmark::kMillisecond);
+
+// The same products through one plan of product positions, filled once per
+// call (inside the timing, as a gateway would).
+void BM_planproducts(benchmark::State& state) {
+    operands op = makeoperands();
+    std::vector<int32_t> plan;
+    for (auto _ : state) {
+        plan.resize(size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
+        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
+        for (int32_t i = 0; i < ROWS; ++i)
+            for (int32_t s = 0; s < NVARS; ++s)
+                addscalarprodplan(op.g.data() + s, FDEG0, FDEG1, ROWS, op.J.data() + i * NVARS + s,
+                                  JDEG0, JDEG1, SLOTS, NVARS, op.h.data() + i, HDEG0, HDEG1, ROWS,
+                                  plan.data(), false);
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    }
+    setperpair(state);
+}
+BENCHMARK(BM_planproducts)->Unit(benchmark::kMillisecond);
+
+// Filling the plan alone, the cost that the plan's products must win back.
+void BM_fillplan(benchmark::State& state) {
+    std::vector<int32_t> plan(
+        size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
+    for (auto _ : state) {
+        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
+        benchmark::DoNotOptimize(plan.data());
+        benchmark::ClobberMemory();
+    }
+    setperpair(state);
+}
+BENCHMARK(BM_fillplan)->Unit(benchmark::kMillisecond);
+
+// The degree pairs of one scalar product and, for every pair of monomials
+// in walk order (g's monomial outer, the Jacobian's inner), the position of
+// their product, in monomials from the start of the result.
+struct degreepair {
+    int32_t astart, acount, bstart, bcount;
+};
+
+struct pairtable {
+    std::vector<degreepair> blocks;
+    std::vector<int32_t> h;
+};
+
+int32_t blockstart(int32_t d0, int32_t d) {
+    return d == d0 ? 0 : ntrmsum(NVARS, d0, d - 1);
+}
+
+// The product's variable list is the two sorted lists merged.
+int32_t productindex(const monom& A, const monom& B, int32_t k) {
+    monom P;
+    initmonom(&P, k, NVARS);
+    int32_t x = 0, y = 0;
+    for (int32_t q = 0; q < k; ++q)
+        P.vars[q] =
+            (y >= B.deg || (x < A.deg && A.vars[x] <= B.vars[y])) ? A.vars[x++] : B.vars[y++];
+    return lexindex(&P);
+}
+
+pairtable maketable() {
+    pairtable t;
+    for (int32_t k = HDEG0; k <= HDEG1; ++k)
+        for (int32_t i = FDEG0; i <= FDEG1; ++i) {
+            int32_t j = k - i;
+            if (j < JDEG0 || j > JDEG1) continue;
+            t.blocks.push_back(
+                {blockstart(FDEG0, i), ntrm(NVARS, i), blockstart(JDEG0, j), ntrm(NVARS, j)});
+            monom A, B;
+            initmonom(&A, i, NVARS);
+            do {
+                initmonom(&B, j, NVARS);
+                do t.h.push_back(blockstart(HDEG0, k) + productindex(A, B, k));
+                while (nextmonom(&B, nullptr));
+            } while (nextmonom(&A, nullptr));
+        }
+    return t;
+}
+
+// One scalar product through the table: h[pos] += g[a] * J[b] with the
+// operands' strides.
+void tableproduct(const pairtable& t, const double* g, const double* J, double* h) {
+    const int32_t* pos = t.h.data();
+    for (const degreepair& p : t.blocks)
+        for (int32_t a = 0; a < p.acount; ++a) {
+            double ga = g[size_t(p.astart + a) * ROWS];
+            const double* Jb = J + size_t(p.bstart) * SLOTS;
+            for (int32_t b = 0; b < p.bcount; ++b)
+                h[size_t(*pos++) * ROWS] += ga * Jb[size_t(b) * SLOTS];
+        }
+}
+
+// The table loop forms the kernel's sums, in the kernel's order.
+bool sameaskernel(const pairtable& t) {
+    operands a = makeoperands(), b = makeoperands();
+    addscalarprod(a.g.data(), FDEG0, FDEG1, ROWS, a.J.data(), JDEG0, JDEG1, SLOTS, NVARS,
+                  a.h.data(), HDEG0, HDEG1, ROWS, false);
+    tableproduct(t, b.g.data(), b.J.data(), b.h.data());
+    return a.h == b.h;
+}
+
+void BM_tableloop(benchmark::State& state) {
+    operands op = makeoperands();
+    pairtable t = maketable();
+    if (!sameaskernel(t)) state.SkipWithError("the table loop differs from the kernel");
+    for (auto _ : state) {
+        for (int32_t i = 0; i < ROWS; ++i)
+            for (int32_t s = 0; s < NVARS; ++s)
+                tableproduct(t, op.g.data() + s, op.J.data() + i * NVARS + s, op.h.data() + i);
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    }
+    setperpair(state);
+}
+BENCHMARK(BM_tableloop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,685 @@
+// liedv(f, nf, df, g, ng, dg, d) through its mexFunction: the pairing of
+// the size matrices with its masks and sizes, worked examples, every message
+// in check order, the capacity checks, and real and complex maps against a
+// slow reference written from the definitions (reduced order by sorting
+// exponent vectors; h_i = sum over v of (df_i/dy_v) g_v, term by term).
+#include <cmath>
+#include <complex>
+#include <map>
+#include <random>
+#include <sstream>
+#include "counting.h"
+#include "thgtest.h"
+
+namespace {
+
+using cplx = std::complex<double>;
+using expo = std::vector<int>;
+using poly = std::map<expo, cplx>;
+
+// ---------------------------------------------------------------------------
+// Reference
+
+void degreeblock(int n, int d, int v, expo* e, std::vector<expo>* out) {
+    if (v == n - 1 || n == 0) {
+        if (n == 0) {
+            if (d == 0) out->push_back(*e);
+            return;
+        }
+        (*e)[v] = d;
+        out->push_back(*e);
+        (*e)[v] = 0;
+        return;
+    }
+    for (int k = d; k >= 0; --k) {
+        (*e)[v] = k;
+        degreeblock(n, d - k, v + 1, e, out);
+    }
+    (*e)[v] = 0;
+}
+
+// Reduced order of the sub-vectors `lengths`: at the first sub-vector where
+// the two monomials differ, the higher degree there comes first, and at
+// equal degree the larger exponent at the first variable that differs.
+bool reducedbefore(const expo& a, const expo& b, const std::vector<int>& lengths) {
+    int start = 0;
+    for (int len : lengths) {
+        if (len <= 0) continue;
+        int da = 0, db = 0;
+        for (int v = start; v < start + len; ++v) da += a[v], db += b[v];
+        if (da != db) return da > db;
+        for (int v = start; v < start + len; ++v)
+            if (a[v] != b[v]) return a[v] > b[v];
+        start += len;
+    }
+    return false;
+}
+
+// The columns of a coefficient matrix over `lengths`, degrees d0..d1.
+std::vector<expo> reducedcolumns(const std::vector<int>& lengths, int d0, int d1) {
+    int n = 0;
+    for (int len : lengths) n += len > 0 ? len : 0;
+    std::vector<expo> all;
+    for (int d = d0; d <= d1; ++d) {
+        std::vector<expo> block;
+        expo e(n, 0);
+        degreeblock(n, d, 0, &e, &block);
+        std::stable_sort(block.begin(), block.end(), [&](const expo& a, const expo& b) {
+            return reducedbefore(a, b, lengths);
+        });
+        all.insert(all.end(), block.begin(), block.end());
+    }
+    return all;
+}
+
+// Rows of a coefficient matrix as polynomials over nglobal variables;
+// vars[k] is the global number of the operand's variable k.
+std::vector<poly> readpolys(const std::vector<cplx>& coef, int rows,
+                            const std::vector<int>& lengths, int d0, int d1,
+                            const std::vector<int>& vars, int nglobal) {
+    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
+    std::vector<poly> p(rows);
+    for (size_t k = 0; k < cols.size(); ++k) {
+        expo e(nglobal, 0);
+        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
+        for (int r = 0; r < rows; ++r) {
+            cplx x = coef[k * rows + r];
+            if (x != 0.0) p[r][e] += x;
+        }
+    }
+    return p;
+}
+
+// The expected matrix over `lengths`: every term must have a column.
+std::vector<cplx> writepolys(const std::vector<poly>& p, const std::vector<int>& lengths, int d0,
+                             int d1, const std::vector<int>& vars, int nglobal) {
+    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
+    std::map<expo, size_t> column;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        expo e(nglobal, 0);
+        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
+        column[e] = k;
+    }
+    size_t rows = p.size();
+    std::vector<cplx> out(rows * cols.size());
+    for (size_t r = 0; r < rows; ++r)
+        for (const auto& [e, x] : p[r]) {
+            auto it = column.find(e);
+            if (it == column.end())
+                ADD_FAILURE() << "term outside the result's columns";
+            else
+                out[it->second * rows + r] += x;
+        }
+    return out;
+}
+
+int degreeof(const expo& e) {
+    int d = 0;
+    for (int x : e) d += x;
+    return d;
+}
+
+poly derivative(const poly& p, int v, int d0, int d1) {
+    poly q;
+    for (const auto& [e, x] : p) {
+        if (e[v] == 0) continue;
+        expo f = e;
+        f[v]--;
+        int d = degreeof(f);
+        if (d >= d0 && d <= d1) q[f] += x * double(e[v]);
+    }
+    return q;
+}
+
+// One sub-vector: a = nf(l, N), b = nj(l), and the output columns.
+
+poly product(const poly& p, const poly& q, int d0, int d1) {
+    poly r;
+    for (const auto& [e, x] : p)
+        for (const auto& [f, y] : q) {
+            expo s = e;
+            for (size_t v = 0; v < s.size(); ++v) s[v] += f[v];
+            int d = degreeof(s);
+            if (d >= d0 && d <= d1) r[s] += x * y;
+        }
+    return r;
+}
+
+// The size matrices: rows of nf (output columns, then a) and of ng (b, c).
+struct layout {
+    std::vector<std::vector<double>> nf;
+    std::vector<std::vector<double>> ng;
+};
+
+struct derived {
+    int R = 0, nyg = 0, nglobal = 0;
+    std::vector<int> flens, glens, rlens, fvars, gvars, rvars;
+    std::vector<std::pair<int, int>> directions;  // (variable, row of g)
+};
+
+// Sub-vector l holds n = max(a, b, c) global variables; f has those of the
+// rows with a, g those with c; g's components of a row with b are the
+// directions of that row's variables, one for one.
+derived derive(const layout& L) {
+    derived D;
+    int M = L.nf.size(), N = M ? L.nf[0].size() : 2;
+    D.R = M ? 1 : 0;
+    for (int c = 0; c < N - 1 && M; ++c) {
+        int s = 0;
+        for (int l = 0; l < M; ++l) s += L.nf[l][c];
+        D.R *= s;
+    }
+    for (int l = 0; l < M; ++l) {
+        int a = L.nf[l][N - 1], b = L.ng[l][0], c = L.ng[l][1];
+        int n = std::max(a, std::max(b, c));
+        if (a) D.flens.push_back(n);
+        if (c) D.glens.push_back(n);
+        if (n) D.rlens.push_back(n);
+        for (int k = 0; k < n; ++k, ++D.nglobal) {
+            if (a) D.fvars.push_back(D.nglobal);
+            if (c) D.gvars.push_back(D.nglobal);
+            D.rvars.push_back(D.nglobal);
+            if (b) {
+                if (a) D.directions.push_back({D.nglobal, D.nyg});
+                D.nyg++;
+            }
+        }
+    }
+    return D;
+}
+
+struct liedvref {
+    std::vector<cplx> h;
+    int rows, cols;
+};
+
+liedvref referenceliedv(const layout& L, const std::vector<cplx>& f, int df0, int df1,
+                        const std::vector<cplx>& g, int dg0, int dg1, int d0, int d1) {
+    derived D = derive(L);
+    std::vector<poly> fp = readpolys(f, D.R, D.flens, df0, df1, D.fvars, D.nglobal);
+    std::vector<poly> gp = readpolys(g, D.nyg, D.glens, dg0, dg1, D.gvars, D.nglobal);
+    std::vector<poly> hp(D.R);
+    for (int i = 0; i < D.R; ++i)
+        for (auto [v, row] : D.directions) {
+            poly t = product(derivative(fp[i], v, 0, df1), gp[row], d0, d1);
+            for (const auto& [e, x] : t) hp[i][e] += x;
+        }
+    liedvref out;
+    out.h = writepolys(hp, D.rlens, d0, d1, D.rvars, D.nglobal);
+    out.rows = D.R;
+    out.cols = reducedcolumns(D.rlens, d0, d1).size();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Calls
+
+mxArray* sizematrix(const std::vector<std::vector<double>>& rows, size_t cols) {
+    std::vector<double> flat;
+    for (const auto& r : rows) flat.insert(flat.end(), r.begin(), r.end());
+    return thmat(rows.size(), cols, flat);
+}
+
+mxArray* coefmatrix(const std::vector<cplx>& c, size_t rows, size_t cols, bool complex) {
+    std::vector<double> re(c.size()), im;
+    for (size_t k = 0; k < c.size(); ++k) re[k] = c[k].real();
+    if (complex && !c.empty()) {
+        im.resize(c.size());
+        for (size_t k = 0; k < c.size(); ++k) im[k] = c[k].imag();
+    }
+    return thdouble(rows, cols, re, im);
+}
+
+std::vector<cplx> randomcoef(size_t count, bool complex, std::mt19937* rng) {
+    std::uniform_int_distribution<int> pick(-3, 3);
+    std::vector<cplx> c(count);
+    for (cplx& x : c) x = cplx(pick(*rng), complex ? pick(*rng) : 0);
+    return c;
+}
+
+mxArray* degrees(int d0, int d1) {
+    return throwvec({double(d0), double(d1)});
+}
+
+void expectmatrix(const mxArray* a, const std::vector<cplx>& expected, int rows, int cols,
+                  bool complex) {
+    ASSERT_EQ(mxGetM(a), size_t(rows));
+    ASSERT_EQ(mxGetN(a), size_t(cols));
+    ASSERT_EQ(mxIsComplex(a), complex);
+    std::vector<double> re = threal(a), im = thimag(a);
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(re[k], expected[k].real()) << "element " << k;
+        if (complex) {
+            EXPECT_EQ(im[k], expected[k].imag()) << "element " << k;
+        }
+    }
+}
+
+class LiedvTest : public ThTest {};
+
+struct operands {
+    std::vector<cplx> f, g;
+    int df0, df1, dg0, dg1, d0, d1;
+    bool fcomplex, gcomplex;
+};
+
+// Random f and g of the sizes the layout asks for.
+operands randomoperands(const layout& L, int df0, int df1, int dg0, int dg1, int d0, int d1,
+                        bool fcomplex, bool gcomplex, std::mt19937* rng) {
+    derived D = derive(L);
+    operands op;
+    op.df0 = df0, op.df1 = df1, op.dg0 = dg0, op.dg1 = dg1, op.d0 = d0, op.d1 = d1;
+    op.fcomplex = fcomplex, op.gcomplex = gcomplex;
+    op.f = randomcoef(D.R * reducedcolumns(D.flens, df0, df1).size(), fcomplex, rng);
+    op.g = randomcoef(D.nyg * reducedcolumns(D.glens, dg0, dg1).size(), gcomplex, rng);
+    return op;
+}
+
+std::vector<mxArray*> inputs(const layout& L, const operands& op) {
+    derived D = derive(L);
+    int fcols = reducedcolumns(D.flens, op.df0, op.df1).size();
+    int gcols = reducedcolumns(D.glens, op.dg0, op.dg1).size();
+    return {coefmatrix(op.f, D.R, fcols, op.fcomplex),
+            sizematrix(L.nf, L.nf[0].size()),
+            degrees(op.df0, op.df1),
+            coefmatrix(op.g, D.nyg, gcols, op.gcomplex),
+            sizematrix(L.ng, 2),
+            degrees(op.dg0, op.dg1),
+            degrees(op.d0, op.d1)};
+}
+
+// The call against the reference; the real path reads g's real part only.
+void expectreference(const layout& L, const operands& op) {
+    std::vector<mxArray*> out = callok(mexFunction, 1, inputs(L, op));
+    ASSERT_EQ(out.size(), 1u);
+    std::vector<cplx> g = op.g;
+    bool complex = op.fcomplex && !op.f.empty();
+    if (!complex)
+        for (cplx& x : g) x = x.real();
+    liedvref ref = referenceliedv(L, op.f, op.df0, op.df1, g, op.dg0, op.dg1, op.d0, op.d1);
+    expectmatrix(out[0], ref.h, ref.rows, ref.cols, complex);
+}
+
+std::vector<double> sizesof(const mxArray* a) {
+    return threal(a);
+}
+
+// ---------------------------------------------------------------------------
+// Examples
+
+TEST_F(LiedvTest, PairingExample) {
+    // Row 1: a = b = c = 3; row 2: only b = 2 (components of g that are not
+    // used, variables of the result that it does not depend on); row 3:
+    // only c = 2 (variables of g that f does not have).
+    layout L = {{{2, 3}, {1, 0}, {1, 0}}, {{3, 3}, {2, 0}, {0, 2}}};
+    derived D = derive(L);
+    EXPECT_EQ(D.R, 4);
+    EXPECT_EQ(D.nyg, 5);
+    EXPECT_EQ(D.flens, (std::vector<int>{3}));
+    EXPECT_EQ(D.glens, (std::vector<int>{3, 2}));
+    EXPECT_EQ(D.rlens, (std::vector<int>{3, 2, 2}));
+    std::mt19937 rng(7);
+    operands op = randomoperands(L, 0, 2, 0, 1, 0, 2, false, false, &rng);
+    std::vector<mxArray*> in = inputs(L, op);
+    EXPECT_EQ(mxGetM(in[0]), 4u);
+    EXPECT_EQ(mxGetN(in[0]), size_t(ntrmsum(3, 0, 2)));
+    EXPECT_EQ(mxGetM(in[3]), 5u);
+    EXPECT_EQ(mxGetN(in[3]), size_t(ntrmsum(5, 0, 1)));
+    std::vector<mxArray*> out = callok(mexFunction, 2, in);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(mxGetM(out[0]), 4u);
+    EXPECT_EQ(mxGetN(out[0]), size_t(ntrmsum(7, 0, 2)));
+    EXPECT_EQ(mxGetM(out[1]), 3u);
+    EXPECT_EQ(sizesof(out[1]), (std::vector<double>{2, 1, 1, 3, 2, 2}));  // [2 3; 1 2; 1 2]
+    expectreference(L, op);
+
+    // g's rows 4 and 5 (sub-vector 2) are not directions: changing them
+    // changes nothing.
+    std::vector<double> before = threal(out[0]);
+    operands changed = op;
+    int gcols = ntrmsum(5, 0, 1);
+    for (int k = 0; k < gcols; ++k) changed.g[k * 5 + 3] = 100, changed.g[k * 5 + 4] = -100;
+    EXPECT_EQ(threal(callok(mexFunction, 1, inputs(L, changed))[0]), before);
+    for (int d0 = 0; d0 <= 3; ++d0) {
+        SCOPED_TRACE(d0);
+        expectreference(L, randomoperands(L, 1, 3, 0, 2, d0, d0 + 1, d0 % 2, d0 / 2, &rng));
+    }
+}
+
+TEST_F(LiedvTest, ConstantVectorField) {
+    // f = x0^2 + 3 x0 x1 + 5 x1^2 along the constant field (2, 7):
+    // 2 (2 x0 + 3 x1) + 7 (3 x0 + 10 x1) = 25 x0 + 76 x1.
+    auto out = callok(mexFunction, 2,
+                      {thmat(1, 3, {1, 3, 5}), thmat(1, 2, {1, 2}), thscalar(2), thcolvec({2, 7}),
+                       thmat(1, 2, {2, 0}), throwvec({0, 0}), thscalar(1)});
+    EXPECT_EQ(threal(out[0]), (std::vector<double>{25, 76}));
+    EXPECT_EQ(sizesof(out[1]), (std::vector<double>{1, 2}));
+    // The same field over degrees 0..0 of g and a wider result range.
+    layout L = {{{1, 2}, {2, 0}}, {{2, 0}, {0, 0}}};
+    std::mt19937 rng(3);
+    expectreference(L, randomoperands(L, 0, 3, 0, 0, 0, 3, false, false, &rng));
+    expectreference(L, randomoperands(L, 0, 3, 0, 0, 1, 2, true, false, &rng));
+}
+
+TEST_F(LiedvTest, LinearMapAlongConstantField) {
+    // df = 1, dg = 0, d = 0: the matrix product of f's and g's coefficients.
+    auto out = callok(mexFunction, 1,
+                      {thmat(2, 2, {1, 2, 3, 4}), thmat(1, 2, {2, 2}), thscalar(1),
+                       thcolvec({5, 6}), thmat(1, 2, {2, 2}), thscalar(0), thscalar(0)});
+    EXPECT_EQ(threal(out[0]), (std::vector<double>{17, 39}));
+}
+
+TEST_F(LiedvTest, ConstantMapHasZeroDerivative) {
+    auto out = callok(
+        mexFunction, 1,
+        {thmat(2, 1, {4, 5}), thmat(1, 2, {2, 2}), throwvec({0, 0}),
+         thmat(2, 3, {1, 2, 3, 4, 5, 6}), thmat(1, 2, {2, 2}), throwvec({0, 1}), throwvec({0, 2})});
+    EXPECT_EQ(threal(out[0]), std::vector<double>(12, 0));
+    EXPECT_EQ(mxGetN(out[0]), 6u);
+}
+
+TEST_F(LiedvTest, EmptySizeMatrices) {
+    auto out = callok(mexFunction, 2,
+                      {thempty(), thempty(0, 3), throwvec({0, 2}), thempty(), thempty(0, 2),
+                       throwvec({1, 2}), throwvec({0, 2})});
+    EXPECT_EQ(mxGetM(out[0]), 0u);
+    EXPECT_EQ(mxGetN(out[0]), 1u);
+    EXPECT_EQ(mxGetM(out[1]), 0u);
+    EXPECT_EQ(mxGetN(out[1]), 3u);
+}
+
+TEST_F(LiedvTest, RowsWithOnlyComponents) {
+    // Row 2 gives g one component and the result one variable, on which the
+    // result does not depend; a row with a only keeps f's variables.
+    layout L = {{{1, 2}, {0, 0}, {0, 1}}, {{2, 2}, {1, 0}, {0, 0}}};
+    derived D = derive(L);
+    EXPECT_EQ(D.nyg, 3);
+    EXPECT_EQ(D.rlens, (std::vector<int>{2, 1, 1}));
+    std::mt19937 rng(5);
+    operands op = randomoperands(L, 0, 2, 0, 1, 0, 3, false, false, &rng);
+    auto out = callok(mexFunction, 2, inputs(L, op));
+    EXPECT_EQ(mxGetM(out[0]), 1u);
+    EXPECT_EQ(mxGetN(out[0]), size_t(ntrmsum(4, 0, 3)));
+    EXPECT_EQ(sizesof(out[1]), (std::vector<double>{1, 0, 0, 2, 1, 1}));
+    expectreference(L, op);
+}
+
+TEST_F(LiedvTest, MatrixValuedMap) {
+    // nf = [2 2 3]: a 2x2 matrix of polynomials, R = 4.
+    layout L = {{{2, 2, 3}}, {{3, 3}}};
+    std::mt19937 rng(9);
+    operands op = randomoperands(L, 1, 2, 0, 1, 0, 2, false, false, &rng);
+    auto out = callok(mexFunction, 2, inputs(L, op));
+    EXPECT_EQ(mxGetM(out[0]), 4u);
+    EXPECT_EQ(sizesof(out[1]), (std::vector<double>{2, 2, 3}));
+    expectreference(L, op);
+}
+
+TEST_F(LiedvTest, ComplexCombinations) {
+    layout L = {{{2, 2}, {1, 1}}, {{2, 2}, {1, 0}}};
+    std::mt19937 rng(13);
+    for (bool fc : {false, true})
+        for (bool gc : {false, true}) {
+            SCOPED_TRACE(std::to_string(fc) + std::to_string(gc));
+            expectreference(L, randomoperands(L, 0, 2, 0, 2, 0, 3, fc, gc, &rng));
+        }
+    // f complex, g real: g's imaginary part is zero.
+    auto out = callok(mexFunction, 1,
+                      {thdouble(1, 1, {1}, {2}), thmat(1, 2, {1, 1}), thscalar(1), thscalar(3),
+                       thmat(1, 2, {1, 0}), thscalar(0), thscalar(0)});
+    EXPECT_EQ(threal(out[0]), (std::vector<double>{3}));
+    EXPECT_EQ(thimag(out[0]), (std::vector<double>{6}));
+}
+
+TEST_F(LiedvTest, OutputsRequested) {
+    std::vector<mxArray*> in = {
+        thmat(1, 3, {1, 3, 5}), thmat(1, 2, {1, 2}), thscalar(2), thcolvec({2, 7}),
+        thmat(1, 2, {2, 0}),    thscalar(0),         thscalar(1)};
+    EXPECT_TRUE(thcheckedcall(mexFunction, 0, in).ok);
+    auto out = callok(mexFunction, 1, in);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(threal(out[0]), (std::vector<double>{25, 76}));
+}
+
+// ---------------------------------------------------------------------------
+// Against the reference
+
+TEST_F(LiedvTest, RandomMapsAgainstReference) {
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> small(0, 2), kind(0, 7), deg(0, 2), ncols(2, 3), nrows(1, 3),
+        count(1, 2);
+    for (int trial = 0; trial < 200; ++trial) {
+        layout L;
+        int M = nrows(rng), N = ncols(rng);
+        for (int l = 0; l < M; ++l) {
+            std::vector<double> row;
+            for (int c = 0; c < N - 1; ++c) row.push_back(small(rng));
+            int n = count(rng), k = kind(rng);
+            row.push_back(k & 1 ? n : 0);
+            L.nf.push_back(row);
+            L.ng.push_back({double(k & 2 ? n : 0), double(k & 4 ? n : 0)});
+        }
+        int df0 = deg(rng), df1 = df0 + deg(rng) + 1, dg0 = deg(rng), dg1 = dg0 + deg(rng);
+        int d0 = deg(rng), d1 = d0 + deg(rng) + 1;
+        operands op =
+            randomoperands(L, df0, df1, dg0, dg1, d0, d1, trial % 4 >= 2, trial % 2, &rng);
+        std::ostringstream trace;
+        trace << "trial " << trial << ":";
+        for (int l = 0; l < M; ++l) {
+            trace << " [nf";
+            for (double x : L.nf[l]) trace << " " << x;
+            trace << " | ng " << L.ng[l][0] << " " << L.ng[l][1] << "]";
+        }
+        trace << " df " << df0 << ".." << df1 << " dg " << dg0 << ".." << dg1 << " d " << d0 << ".."
+              << d1 << " complex f/g " << op.fcomplex << op.gcomplex;
+        SCOPED_TRACE(trace.str());
+        expectreference(L, op);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+const char* const PAIRING =
+    "ERROR: In liedv(f,nf,df,g,ng,dg,d), corresponding elements in\n"
+    "last column of nf and both columns of ng must be equal or zero.";
+
+// Each case passes every check before the one it fails.
+TEST_F(LiedvTest, MessagesInCheckOrder) {
+    mxArray* f = thmat(1, 6, {1, 2, 3, 4, 5, 6});
+    mxArray* nf = thmat(1, 2, {1, 2});
+    mxArray* df = throwvec({0, 2});
+    mxArray* g = thmat(2, 3, {1, 2, 3, 4, 5, 6});
+    mxArray* ng = thmat(1, 2, {2, 2});
+    mxArray* dg = throwvec({0, 1});
+    mxArray* d = throwvec({0, 2});
+    mxArray* bad = throwvec({2, 1});
+    struct {
+        int nlhs;
+        std::vector<mxArray*> in;
+        const char* msg;
+    } cases[] = {
+        {1, {f, nf, df, g, ng, dg}, "ERROR: liedv requires 7 inputs."},
+        {1, {f, nf, df, g, ng, dg, d, d}, "ERROR: liedv requires 7 inputs."},
+        {3, {f, nf, df, g, ng, dg, d}, "ERROR: liedv has only 2 outputs."},
+        {1,
+         {f, nf, df, thsparse(2, 3, {1, 2, 3, 4, 5, 6}), ng, dg, thchar("d")},
+         "ERROR: Arguments of liedv must not be sparse."},
+        {1, {f, nf, df, g, ng, dg, thchar("d")}, "ERROR: Arguments of liedv must be numeric."},
+        {1,
+         {thint32(1, 6, {1, 2, 3, 4, 5, 6}), thchar("n"), df, g, ng, dg, d},
+         "ERROR: Arguments of liedv must be double."},
+        {1,
+         {f, nf, df, g, thsingle(1, 2, {2, 2}), dg, d},
+         "ERROR: Arguments of liedv must be double."},
+        {1,
+         {f, thcolvec({2}), df, g, thmat(1, 3, {2, 2, 2}), dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), nf must have at least 2 columns."},
+        {1,
+         {f, nf, df, g, thmat(1, 3, {2, 2, 2}), dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), ng must have exactly 2 columns."},
+        {1,
+         {f, nf, df, g, thcolvec({2}), dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), ng must have exactly 2 columns."},
+        {1,
+         {f, nf, throwvec({0, 1, 2}), g, thmat(2, 2, {2, 2, 2, 2}), dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), nf and ng must have same number of rows."},
+        {1,
+         {f, nf, throwvec({0, 1, 2}), g, thmat(1, 2, {3, 3}), dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), df must be 1x1 or 1x2."},
+        {1,
+         {f, nf, bad, g, thmat(1, 2, {3, 3}), thcolvec({0, 1}), d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), dg must be 1x1 or 1x2."},
+        {1,
+         {f, nf, bad, g, thmat(1, 2, {3, 3}), bad, thempty(1, 0)},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), d must be 1x1 or 1x2."},
+        // a against c first, then b against the count so far.
+        {1, {f, nf, bad, g, thmat(1, 2, {3, 0}), bad, bad}, PAIRING},
+        {1, {f, nf, bad, g, thmat(1, 2, {0, 3}), bad, bad}, PAIRING},
+        {1, {f, thmat(1, 2, {1, 0}), bad, g, thmat(1, 2, {2, 3}), bad, bad}, PAIRING},
+        {1, {f, thmat(2, 2, {1, 2, 0, 1}), bad, g, thmat(2, 2, {2, 2, 1, NAN}), bad, bad}, PAIRING},
+        // Compared with the converted count: 2.5 differs from 2.
+        {1, {f, thmat(1, 2, {1, 2.5}), bad, g, thmat(1, 2, {2.5, 0}), bad, bad}, PAIRING},
+        {1,
+         {f, nf, bad, g, ng, bad, bad},
+         "ERROR: In liedv(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1."},
+        {1,
+         {f, nf, throwvec({-1, 2}), g, ng, bad, bad},
+         "ERROR: In liedv(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1."},
+        {1,
+         {f, nf, df, g, ng, throwvec({NAN, 1}), bad},
+         "ERROR: In liedv(f,nf,df,g,ng,[dg0 dg1],d), must have 0 <= dg0 <= dg1."},
+        {1,
+         {thempty(), nf, df, thempty(), ng, dg, bad},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1."},
+        {1,
+         {thmat(1, 3, {1, 2, 3}), nf, df, thempty(), ng, dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), f should be 1 by 6, not 1 by 3."},
+        {1,
+         {f, nf, df, thmat(2, 2, {1, 2, 3, 4}), ng, dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), g should be 2 by 3, not 2 by 2."},
+        {1,
+         {f, nf, df, thmat(1, 3, {1, 2, 3}), ng, dg, d},
+         "ERROR: In liedv(f,nf,df,g,ng,dg,d), g should be 2 by 3, not 1 by 3."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(callerror(mexFunction, c.nlhs, c.in), c.msg);
+    // An empty f passes when f expects no rows; [-0.5 2] means degrees 0..2.
+    EXPECT_TRUE(thcheckedcall(mexFunction, 1, {f, nf, throwvec({-0.5, 2}), g, ng, dg, d}).ok);
+}
+
+// nf (or ng) with one component and `count` rows of the given entries.
+std::vector<std::vector<double>> repeatrows(int count, std::vector<double> row) {
+    return std::vector<std::vector<double>>(count, row);
+}
+
+mxArray* onecomponent(int count, double a) {
+    std::vector<double> x(2 * count, a);
+    for (int l = 0; l < count; ++l) x[l] = l == 0;
+    return thdouble(count, 2, x);
+}
+
+// Entries used as counts, list and variable capacities, degrees and sizes:
+// each rejected after the documented checks and before any allocation.
+TEST_F(LiedvTest, CapacityChecks) {
+    const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
+    mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    mxArray* e = thempty();
+    struct {
+        std::vector<mxArray*> in;
+        std::string msg;
+    } cases[] = {
+        {{one, thmat(1, 2, {1, -1}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
+         "elements of nf must be >= 0."},
+        {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {NAN, 0}), one, zero},
+         "elements of ng must be >= 0."},
+        {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {0, -2}), zero, zero},
+         "elements of ng must be >= 0."},
+        {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {3e9, 0}), one, zero},
+         "elements of ng must be < 2147483648."},
+        {{one, onecomponent(51, 1), zero, e, sizematrix(repeatrows(51, {0, 0}), 2), zero, zero},
+         "f has more than 50 sub-vectors."},
+        {{one, onecomponent(51, 0), zero, e, sizematrix(repeatrows(51, {0, 1}), 2), zero, zero},
+         "g has more than 50 sub-vectors."},
+        {{one, onecomponent(51, 0), zero, thmat(51, 1, std::vector<double>(51, 1)),
+          sizematrix(repeatrows(51, {1, 0}), 2), zero, zero},
+         "the result has more than 50 sub-vectors."},
+        {{one, thmat(1, 2, {1, 101}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
+         "f has more than 100 variables."},
+        {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {0, 101}), zero, zero},
+         "g has more than 100 variables."},
+        {{one, thmat(2, 2, {1, 60, 0, 0}), zero, thmat(41, 1, std::vector<double>(41, 1)),
+          thmat(2, 2, {0, 0, 41, 0}), zero, zero},
+         "the result has more than 100 variables."},
+        // 101 rows of g (the field row mask), and 101 working variables.
+        {{one, thmat(1, 2, {1, 0}), zero, thmat(101, 1, std::vector<double>(101, 1)),
+          thmat(1, 2, {101, 0}), zero, zero},
+         "the result has more than 100 variables."},
+        {{one, thmat(2, 2, {1, 60, 0, 0}), zero, e, thmat(2, 2, {0, 0, 0, 41}), zero, zero},
+         "the result has more than 100 variables."},
+        {{one, thmat(1, 2, {1, 1}), thscalar(51), one, thmat(1, 2, {1, 1}), zero, zero},
+         "elements of df must be <= 50."},
+        {{one, thmat(1, 2, {1, 1}), zero, one, thmat(1, 2, {1, 1}), thscalar(51), zero},
+         "elements of dg must be <= 50."},
+        {{one, thmat(1, 2, {1, 1}), zero, one, thmat(1, 2, {1, 1}), zero, throwvec({0, 51})},
+         "elements of d must be <= 50."},
+        {{one, thmat(1, 3, {65536, 65536, 0}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
+         "f is too large."},
+        {{one, thmat(2, 2, {1, 0, 0, 0}), zero, e, thmat(2, 2, {2147483647, 0, 2147483647, 0}),
+          zero, zero},
+         "g is too large."},
+        // f in one variable over degrees 0..50, widened to 100 variables.
+        {{thmat(1, 51, std::vector<double>(51, 1)), thmat(2, 2, {1, 1, 0, 0}), throwvec({0, 50}),
+          one, thmat(2, 2, {1, 1, 0, 99}), zero, zero},
+         "the Jacobian of f is too large."},
+        {{one, thmat(2, 2, {1, 1, 0, 0}), one, one, thmat(2, 2, {1, 1, 0, 99}), zero,
+          throwvec({0, 50})},
+         "the result is too large."},
+    };
+    for (const auto& c : cases) {
+        thresult r = thcheckedcall(mexFunction, 1, c.in);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, in + c.msg);
+        EXPECT_EQ(r.callocs, 0u) << c.msg;
+    }
+}
+
+// The documented checks still win over the capacity checks.
+TEST_F(LiedvTest, DocumentedChecksComeFirst) {
+    const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
+    mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    // A negative entry in row 1, the pairing message in row 2.
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {one, thmat(2, 2, {1, -1, 0, 2}), zero, one, thmat(2, 2, {0, 0, 3, 0}),
+                         zero, zero}),
+              PAIRING);
+    // 52 sub-vectors, the pairing message in the last row.
+    std::vector<std::vector<double>> ng = repeatrows(52, {0, 0});
+    ng[51] = {0, 2};
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {one, onecomponent(52, 1), zero, one, sizematrix(ng, 2), zero, zero}),
+              PAIRING);
+    // A negative entry and a degree order failure.
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {one, thmat(1, 2, {1, -1}), zero, one, thmat(1, 2, {0, 0}), zero,
+                         throwvec({1, 0})}),
+              "ERROR: In liedv(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.");
+    // A negative entry (R = 1 - 1 = 0, so f 0x0 passes) and a wrong g.
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {thempty(), thmat(2, 2, {1, 1, -1, 0}), zero, throwvec({1, 2}),
+                         thmat(2, 2, {1, 1, 0, 0}), zero, zero}),
+              in + "g should be 1 by 1, not 1 by 2.");
+    // A degree above 50 and a wrong g.
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {one, thmat(1, 2, {1, 1}), zero, throwvec({1, 2}), thmat(1, 2, {1, 1}),
+                         thscalar(60), zero}),
+              in + "g should be 1 by 1, not 1 by 2.");
+    // 101 variables and a wrong f.
+    EXPECT_EQ(callerror(mexFunction, 1,
+                        {throwvec({1, 2}), thmat(1, 2, {1, 101}), zero, thempty(),
+                         thmat(1, 2, {0, 0}), zero, zero}),
+              in + "f should be 1 by 1, not 1 by 2.");
+}
+
+}  // namespace
