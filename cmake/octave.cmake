@@ -10,6 +10,7 @@ execute_process(COMMAND ${MKOCTFILE} -p OCTINCLUDEDIR OUTPUT_VARIABLE octincdir
 get_filename_component(octparent ${octincdir} DIRECTORY)
 set(OCTAVE_INCLUDE_DIRS ${octincdir} ${octparent})
 set(POLY_MEX_DIR ${CMAKE_BINARY_DIR}/mex)
+include(${CMAKE_CURRENT_LIST_DIR}/octpkg.cmake)
 
 function(poly_add_octave_plugins)
   foreach(name ${POLY_PLUGINS})
@@ -21,6 +22,26 @@ function(poly_add_octave_plugins)
     set_target_properties(mex_${name} PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
                                                   LIBRARY_OUTPUT_DIRECTORY ${POLY_MEX_DIR})
   endforeach()
+  poly_copy_help_files()
+  foreach(name ${POLY_PLUGINS})
+    add_dependencies(mex_${name} mex_help)
+  endforeach()
+  poly_add_octave_package()
+endfunction()
+
+# The help files inst/*.m go beside the plug-ins: in one folder a .mex takes
+# precedence over a same-named .m, which then serves only help and test.
+function(poly_copy_help_files)
+  file(GLOB helpfiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/inst/*.m)
+  set(copies "")
+  foreach(f ${helpfiles})
+    get_filename_component(fname ${f} NAME)
+    add_custom_command(OUTPUT ${POLY_MEX_DIR}/${fname}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${POLY_MEX_DIR}/${fname}
+                       DEPENDS ${f} VERBATIM)
+    list(APPEND copies ${POLY_MEX_DIR}/${fname})
+  endforeach()
+  add_custom_target(mex_help ALL DEPENDS ${copies})
 endfunction()
 
 # Every tests/octave/test_*.m is one ctest test, run in octave-cli with the
@@ -35,4 +56,13 @@ function(poly_add_octave_tests)
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   endforeach()
+
+  # build_mex.m, the build script for users without CMake, builds every
+  # plug-in into a fresh folder, and the end-to-end tests run against it.
+  add_test(NAME octave.build_mex
+           COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
+                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); check_build_mex('${CMAKE_SOURCE_DIR}');"
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(octave.build_mex PROPERTIES LABELS octave TIMEOUT 1200)
+  poly_add_octave_package_test()
 endfunction()

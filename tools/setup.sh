@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-octave-cli --no-gui --norc --quiet --eval "addpath('build/mex'); cd('examples'); demo"
+octave-cli --no-gui --norc --quiet \
+    --eval "addpath('$PWD/build/mex'); cd('examples'); lorenz_taylor_map"

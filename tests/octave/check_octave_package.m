@@ -1,0 +1,32 @@
+function check_octave_package(archive, pkgname, srcroot)
+  % check_octave_package(archive, pkgname, srcroot): the package archive
+  % installs into a temporary prefix (nothing outside it changes), loads,
+  % provides every plug-in of the source tree with its help beside it, and
+  % the tests in every help file pass.
+  root = tempname();
+  mkdir(root);
+  pkg("prefix", fullfile(root, "share"), fullfile(root, "lib"));
+  pkg("local_list", fullfile(root, "octave_packages"));
+  pkg("global_list", fullfile(root, "global_packages"));
+  unwind_protect
+    pkg("install", "-local", archive);
+    pkg("load", pkgname);
+    names = plugin_names(srcroot);
+    for k = 1:numel(names)
+      where = which(names{k});
+      if exist(names{k}) != 3 || !strncmp(where, root, numel(root))
+        error("check_octave_package:missing", "%s is not a plug-in of the installed package (%s)", ...
+              names{k}, where);
+      end
+    end
+    run_help_tests(names);
+    printf("package %s: %d functions installed, help and tests pass\n", pkgname, numel(names));
+  unwind_protect_cleanup
+    if any(strcmp(pkgname, cellfun(@(d) d.name, pkg("list"), "UniformOutput", false)))
+      pkg("unload", pkgname);
+    end
+    clear mex
+    confirm_recursive_rmdir(false, "local");
+    rmdir(root, "s");
+  end_unwind_protect
+end
