@@ -185,3 +185,59 @@ void checkcountentry(const gwinfo* gw, const char* matname, double x) {
 void checkfits(const gwinfo* gw, const char* what, int64_t count) {
     if (count < 0 || count > INT32_MAX) gwerror("ERROR: In %s, %s is too large.", gw->usage, what);
 }
+
+sizematrix readsizematrix(const mxArray* a) {
+    sizematrix s = {mxGetPr(a), rowsof(a), colsof(a)};
+    return s;
+}
+
+double cellof(const sizematrix* s, int32_t row, int32_t col) {
+    return s->x[static_cast<int64_t>(col) * s->m + row];
+}
+
+void checkcountentries(const gwinfo* gw, const char* matname, const sizematrix* s) {
+    int64_t count = static_cast<int64_t>(s->m) * s->n;
+    for (int64_t k = 0; k < count; ++k) checkcountentry(gw, matname, s->x[k]);
+}
+
+void checkvarsfit(const gwinfo* gw, const char* what, int64_t nvars) {
+    if (nvars > INT32_MAX) checkvarcap(gw, what, nvars);
+}
+
+void checkarrayfits(const gwinfo* gw, const char* what, int64_t rows, int64_t cols) {
+    checkfits(gw, what, rows);
+    checkfits(gw, what, cols);
+    checkfits(gw, what, rows * cols);
+}
+
+void checklistvarcaps(const gwinfo* gw, const char* what, int32_t entries, int64_t nvars) {
+    checklistcap(gw, what, entries);
+    checkvarcap(gw, what, nvars);
+}
+
+degrange readdegrees(const gwinfo* gw, const mxArray* d, const char* argname) {
+    checkdegshape(gw, d, argname);
+    degrange r;
+    readdegrange(d, &r.d0, &r.d1);
+    return r;
+}
+
+void checkmapsizeshapes(const gwinfo* gw, const sizematrix* nf, const sizematrix* ng) {
+    if (nf->n < 2) gwerror("ERROR: In %s, nf must have at least 2 columns.", gw->usage);
+    if (ng->n != 2) gwerror("ERROR: In %s, ng must have exactly 2 columns.", gw->usage);
+    if (nf->m != ng->m)
+        gwerror("ERROR: In %s, nf and ng must have same number of rows.", gw->usage);
+}
+
+static bool outoforder(degrange r) {
+    return r.d0 < 0 || r.d1 < r.d0;
+}
+
+void checkmapdegorders(const gwinfo* gw, degrange df, degrange dg, degrange d) {
+    if (outoforder(df))
+        gwerror("ERROR: In %s(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1.", gw->name);
+    if (outoforder(dg))
+        gwerror("ERROR: In %s(f,nf,df,g,ng,[dg0 dg1],d), must have 0 <= dg0 <= dg1.", gw->name);
+    if (outoforder(d))
+        gwerror("ERROR: In %s(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.", gw->name);
+}

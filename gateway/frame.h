@@ -90,3 +90,45 @@ void checkvarcap(const gwinfo* gw, const char* what, int64_t nvars);     // <= V
 void checkcountentry(const gwinfo* gw, const char* matname, double x);
 // A row count, column count or element count that must fit in 32 signed bits.
 void checkfits(const gwinfo* gw, const char* what, int64_t count);
+
+// A size matrix as the gateways read it: m by n column-major doubles.
+struct sizematrix {
+    const double* x;
+    int32_t m;
+    int32_t n;
+};
+
+sizematrix readsizematrix(const mxArray* a);
+
+// Cell (row, col) of s, both counted from 0.
+double cellof(const sizematrix* s, int32_t row, int32_t col);
+
+// Every entry of s, first to last in column-major order, is a count (checkcountentry).
+void checkcountentries(const gwinfo* gw, const char* matname, const sizematrix* s);
+
+// A variable count beyond 32 bits is far beyond the capacity too and gets
+// its message (checkvarcap); a count within 32 bits passes.
+void checkvarsfit(const gwinfo* gw, const char* what, int64_t nvars);
+
+// An array of rows x cols doubles: both counts and their product fit in 32 signed bits.
+void checkarrayfits(const gwinfo* gw, const char* what, int64_t rows, int64_t cols);
+
+// The sub-vector list of `what` (checklistcap), then the variables it holds (checkvarcap).
+void checklistvarcaps(const gwinfo* gw, const char* what, int32_t entries, int64_t nvars);
+
+// A converted degree range [d0 d1].
+struct degrange {
+    int32_t d0, d1;
+};
+
+// The shape test of the degree range d, then its conversion.
+degrange readdegrees(const gwinfo* gw, const mxArray* d, const char* argname);
+
+// The checks that liedv and subst share, both called as name(f,nf,df,g,ng,dg,d):
+// nf has at least 2 columns, ng exactly 2, both have the same rows.
+void checkmapsizeshapes(const gwinfo* gw, const sizematrix* nf, const sizematrix* ng);
+
+// The order of df, dg and d of a gateway called as name(f,nf,df,g,ng,dg,d), in
+// that order: "ERROR: In name(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1."
+// and its likes for dg and d.
+void checkmapdegorders(const gwinfo* gw, degrange df, degrange dg, degrange d);

@@ -8,40 +8,28 @@
 // mask D. Row r*nnj + c of J is the derivative of component r by the c-th
 // chosen variable.
 //
-// Order of the checks. The documented ones come first, in their order:
-// input and output counts, types, the shapes of nf, nj, df and d, the row
-// pass with its pairing message, the order of df and d, the size of f.
-// After them, and before anything is allocated, the checks that keep every
-// fixed array and every 32-bit size in range: entries of nf, then of nj,
-// are counts (>= 0, not NaN, below 2^31); then the degrees df1 and d1 (at
-// most GW_MAXDEGREE), the sub-vector lists of f and J (at most
-// MAX_SUBVECTORS entries), their variable counts nyf and L (at most
-// VECDESC_MAXVARS), and last every row count, column count and element
-// count (32 bits).
-// The row pass itself only counts, in 64 bits; the lists and masks are
-// built in a second pass once every check has passed, so no entry can make
-// it write past a fixed array. The size test of f runs whenever its
-// numbers exist: a component count beyond 32 bits cannot match any f and
-// is reported as too large in its place; a negative variable count (only
-// from negative entries) skips it, and the entry check reports the cause.
+// Order of the checks (the first failing one raises its message):
+//   1. input count, output count, type of every input;
+//   2. nf has at least 2 columns, nj is a column, both the same rows;
+//   3. shape of df, d;
+//   4. the row pass, counting only: the pairing message of the first row
+//      whose nf(l,N) and nj(l) are non-zero and differ;
+//   5. order of df, d;
+//   6. every entry of nf and nj is a count (>= 0, not NaN, below 2^31), and
+//      the component count R, nyf and f's column count fit in 32 bits: the
+//      expected size is formed from them, so they come before the size test;
+//   7. size of f;
+//   8. the fixed capacities (the sub-vector lists and variable counts of f
+//      and of J, the degree of a monomial record) and every count that is
+//      allocated or walked fits in 32 bits.
+// Only then are the sub-vector lists and masks written, so that no input can
+// write past them, and the first work array is allocated after the last check.
 #include "counting.h"
 #include "frame.h"
-#include "jacobian.h"
 #include "layout.h"
-#include "masks.h"
+#include "lexparts.h"
 
 static const gwinfo GRADMAT = {"gradmat", "gradmat(f,nf,df,nj,d)", 5, 5, 2};
-
-// A size matrix as the gateway reads it: column-major doubles.
-struct sizematrix {
-    const double* x;
-    int32_t m;
-    int32_t n;
-};
-
-static double cellof(const sizematrix* s, int32_t row, int32_t col) {
-    return s->x[static_cast<int64_t>(col) * s->m + row];
-}
 
 // What the row pass finds. Counts of variables are 64-bit so that entries
 // of any value (converted to 32 bits each) cannot wrap them.
@@ -122,49 +110,59 @@ struct degreeranges {
     int32_t f0, f1, j0, j1;
 };
 
-// Columns over nvars variables; beyond 32 bits the count is out of range,
-// as ntrmsum reports it.
-static int32_t columnsover(int64_t nvars, int32_t d0, int32_t d1) {
-    if (nvars > INT32_MAX) return COUNT_OUT_OF_RANGE;
-    return ntrmsum(static_cast<int32_t>(nvars), d0, d1);
+// Everything the computation needs, fixed by the checks.
+struct jacobiancall {
+    rowcounts counts;
+    rowlists lists;
+    degreeranges deg;
+    int32_t rows;   // R
+    int32_t fcols;  // columns of f
+};
+
+// The numbers the size test of f is formed from; a count beyond 32 bits
+// cannot enter it.
+static void checkcountsfit(const sizematrix* nf, const sizematrix* nj, int64_t rows,
+                           jacobiancall* j) {
+    checkcountentries(&GRADMAT, "nf", nf);
+    checkcountentries(&GRADMAT, "nj", nj);
+    checkfits(&GRADMAT, "f", rows);
+    checkvarsfit(&GRADMAT, "f", j->counts.nyf);
+    j->rows = static_cast<int32_t>(rows);
+    j->fcols = ntrmsum(static_cast<int32_t>(j->counts.nyf), j->deg.f0, j->deg.f1);
+    checkfits(&GRADMAT, "f", j->fcols);
 }
 
-static void checkfsize(const mxArray* f, int64_t rows, int64_t nyf, int32_t df0, int32_t df1) {
-    if (rows != static_cast<int32_t>(rows)) checkfits(&GRADMAT, "f", rows);
-    if (nyf < 0) return;
-    checkcoefsize(&GRADMAT, "f", f, static_cast<int32_t>(rows), columnsover(nyf, df0, df1));
-}
-
-static void checkentries(const mxArray* a, const char* name) {
-    const double* x = mxGetPr(a);
-    int64_t count = static_cast<int64_t>(rowsof(a)) * colsof(a);
-    for (int64_t k = 0; k < count; ++k) checkcountentry(&GRADMAT, name, x[k]);
-}
-
-// An array of rows x cols doubles: both counts and their product in 32 bits.
-static void checkarray(const char* what, int64_t rows, int32_t cols) {
-    checkfits(&GRADMAT, what, rows);
-    checkfits(&GRADMAT, what, cols);
-    checkfits(&GRADMAT, what, rows * cols);
-}
-
-// The checks after the documented ones: entries, degrees, lists, variables,
-// then the sizes of every array of the call (f in lex order over its own
-// variables and widened to L, and J).
-static void checkcapacities(const mxArray* nf, const mxArray* nj, const rowcounts* c, int64_t rows,
-                            const degreeranges* g) {
-    checkentries(nf, "nf");
-    checkentries(nj, "nj");
+// f in lex order over its own variables and widened to the L variables,
+// and J: their rows, columns and doubles.
+static void checkcapacities(const jacobiancall* j) {
+    const rowcounts* c = &j->counts;
+    const degreeranges* g = &j->deg;
+    checklistvarcaps(&GRADMAT, "f", c->flistlen, c->nyf);
+    checklistvarcaps(&GRADMAT, "J", c->jlistlen, c->nvars);
     checkdegcap(&GRADMAT, "df", g->f1);
     checkdegcap(&GRADMAT, "d", g->j1);
-    checklistcap(&GRADMAT, "f", c->flistlen);
-    checklistcap(&GRADMAT, "J", c->jlistlen);
-    checkvarcap(&GRADMAT, "f", c->nyf);
-    checkvarcap(&GRADMAT, "J", c->nvars);
     int32_t nvars = static_cast<int32_t>(c->nvars);
-    checkarray("f", rows, ntrmsum(static_cast<int32_t>(c->nyf), g->f0, g->f1));
-    checkarray("f", rows, ntrmsum(nvars, g->f0, g->f1));
-    checkarray("J", rows * c->nnj, ntrmsum(nvars, g->j0, g->j1));
+    checkarrayfits(&GRADMAT, "f", j->rows, j->fcols);
+    checkarrayfits(&GRADMAT, "f", j->rows, ntrmsum(nvars, g->f0, g->f1));
+    checkarrayfits(&GRADMAT, "J", j->rows * c->nnj, ntrmsum(nvars, g->j0, g->j1));
+}
+
+static void checkinputs(int nlhs, int nrhs, const mxArray* prhs[], jacobiancall* j) {
+    checkcommon(&GRADMAT, nlhs, nrhs, prhs);
+    sizematrix nf = readsizematrix(prhs[1]);
+    sizematrix nj = readsizematrix(prhs[3]);
+    checkshapes(&nf, prhs[3]);
+    degrange df = readdegrees(&GRADMAT, prhs[2], "df");
+    degrange d = readdegrees(&GRADMAT, prhs[4], "d");
+    degreeranges* g = &j->deg;
+    *g = {df.d0, df.d1, d.d0, d.d1};
+    j->counts = passrows(&nf, nj.x, nullptr);
+    checkdegorder(g->f0, g->f1,
+                  "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.");
+    checkdegorder(g->j0, g->j1, "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.");
+    checkcountsfit(&nf, &nj, columnsumproduct(nf.x, nf.m, nf.n - 1), j);
+    checkcoefsize(&GRADMAT, "f", prhs[0], j->rows, j->fcols);
+    checkcapacities(j);
 }
 
 // k: the last row of nf with a non-zero cell among its output columns.
@@ -195,121 +193,42 @@ static mxArray* jacobiansizes(const sizematrix* nf, const double* nj, int32_t nb
     return s;
 }
 
-// Everything the computation needs, checked: the counts fit their arrays.
-struct jacobiancall {
-    rowcounts counts;
-    rowlists lists;
-    degreeranges deg;
-    int32_t rows;
-};
-
-// A work array in lex order: the real part, and on the complex path the
-// imaginary part of the same layout.
-struct parts {
-    double* re;
-    double* im;
-    bool complex;
-};
-
-static void release(parts p) {
-    mxFree(p.re);
-    if (p.complex) mxFree(p.im);
-}
-
-static parts tolex(const mxArray* f, const jacobiancall* j, bool complex) {
-    parts p = {nullptr, nullptr, complex};
-    initvecdesc(j->counts.flistlen, j->lists.flist);
-    if (complex)
-        red2lexcomplex(mxGetPr(f), mxGetPi(f), j->deg.f0, j->deg.f1, j->rows, &p.re, &p.im);
-    else
-        red2lex(mxGetPr(f), j->deg.f0, j->deg.f1, j->rows, &p.re);
-    return p;
-}
-
-// f over its own variables widened to the L variables of J; the converted
-// array is released when a new one was made, so that each array is released
-// once under its last name.
-static parts widen(parts p, const jacobiancall* j) {
-    parts q = {nullptr, nullptr, p.complex};
-    int32_t nvars = static_cast<int32_t>(j->counts.nvars);
-    const degreeranges& g = j->deg;
-    uint8_t made = 0;
-    if (p.complex)
-        extendinputscomplex(p.re, p.im, nvars, g.f0, g.f1, j->rows, j->lists.maskf, &q.re, &q.im,
-                            &made);
-    else
-        extendinputs(p.re, nvars, g.f0, g.f1, j->rows, j->lists.maskf, &q.re, &made);
-    if (made) release(p);
-    return q;
-}
-
-static parts jacobianof(parts f, const jacobiancall* j) {
-    parts J = {nullptr, nullptr, f.complex};
-    int32_t nvars = static_cast<int32_t>(j->counts.nvars);
-    const degreeranges& g = j->deg;
-    if (f.complex)
-        jacobiancomplex(f.re, f.im, g.f0, g.f1, nvars, j->rows, j->lists.maskd, g.j0, g.j1, &J.re,
-                        &J.im);
-    else
-        jacobian(f.re, g.f0, g.f1, nvars, j->rows, j->lists.maskd, g.j0, g.j1, &J.re);
-    return J;
-}
-
-// J (rows*nnj rows, lex order over L variables) into a new output matrix in
-// the reduced order of J's sub-vectors. J itself is left to the host.
 static int32_t jacobianrows(const jacobiancall* j) {
     return j->rows * static_cast<int32_t>(j->counts.nnj);
 }
 
-static mxArray* newjacobian(const jacobiancall* j, bool complex) {
-    int32_t columns = ntrmsum(static_cast<int32_t>(j->counts.nvars), j->deg.j0, j->deg.j1);
-    return mxCreateDoubleMatrix(jacobianrows(j), columns, complex ? mxCOMPLEX : mxREAL);
+static int32_t jacobiancolumns(const jacobiancall* j) {
+    return ntrmsum(static_cast<int32_t>(j->counts.nvars), j->deg.j0, j->deg.j1);
 }
 
-static mxArray* toreduced(parts J, const jacobiancall* j) {
-    int32_t rows = jacobianrows(j);
-    mxArray* out = newjacobian(j, J.complex);
-    initvecdesc(j->counts.jlistlen, j->lists.jlist);
-    double* re = mxGetPr(out);
-    if (J.complex) {
-        double* im = mxGetPi(out);
-        lex2redcomplex(J.re, J.im, j->deg.j0, j->deg.j1, rows, &re, &im);
-    } else {
-        lex2red(J.re, j->deg.j0, j->deg.j1, rows, &re);
-    }
-    return out;
-}
-
+// f in lex order, widened to the L variables of J, differentiated; J (lex
+// order over L variables) goes into the output in the reduced order of J's
+// sub-vectors and is left to the host.
 static mxArray* jacobianmatrix(const mxArray* f, const jacobiancall* j) {
-    parts fwide = widen(tolex(f, j, mxIsComplex(f)), j);
-    parts J = jacobianof(fwide, j);
-    release(fwide);
-    return toreduced(J, j);
+    const degreeranges& g = j->deg;
+    int32_t nvars = static_cast<int32_t>(j->counts.nvars);
+    initvecdesc(j->counts.flistlen, j->lists.flist);
+    lexparts flex = tolexparts(f, mxIsComplex(f), g.f0, g.f1, j->rows, j->fcols);
+    lexparts fwide = widenparts(flex, nvars, g.f0, g.f1, j->rows, j->lists.maskf);
+    lexparts J = jacobianparts(fwide, g.f0, g.f1, nvars, j->rows, j->lists.maskd, g.j0, g.j1);
+    releaseparts(fwide);
+    initvecdesc(j->counts.jlistlen, j->lists.jlist);
+    return toreducedmatrix(J, g.j0, g.j1, jacobianrows(j), jacobiancolumns(j));
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    checkcommon(&GRADMAT, nlhs, nrhs, prhs);
-    const mxArray* f = prhs[0];
-    sizematrix nf = {mxGetPr(prhs[1]), rowsof(prhs[1]), colsof(prhs[1])};
-    const mxArray* nj = prhs[3];
-    checkshapes(&nf, nj);
-    checkdegshape(&GRADMAT, prhs[2], "df");
-    checkdegshape(&GRADMAT, prhs[4], "d");
     jacobiancall j;
-    degreeranges& g = j.deg;
-    readdegrange(prhs[2], &g.f0, &g.f1);
-    readdegrange(prhs[4], &g.j0, &g.j1);
-    j.counts = passrows(&nf, mxGetPr(nj), nullptr);
-    checkdegorder(g.f0, g.f1, "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.");
-    checkdegorder(g.j0, g.j1, "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.");
-    int64_t rows = columnsumproduct(nf.x, nf.m, nf.n - 1);
-    checkfsize(f, rows, j.counts.nyf, g.f0, g.f1);
-    checkcapacities(prhs[1], nj, &j.counts, rows, &g);
-    j.rows = static_cast<int32_t>(rows);
-    passrows(&nf, mxGetPr(nj), &j.lists);
+    checkinputs(nlhs, nrhs, prhs, &j);
+    sizematrix nf = readsizematrix(prhs[1]);
+    const double* nj = mxGetPr(prhs[3]);
+    passrows(&nf, nj, &j.lists);
 
-    if (nlhs == 2) plhs[1] = jacobiansizes(&nf, mxGetPr(nj), j.counts.nblocks);
+    if (nlhs == 2) plhs[1] = jacobiansizes(&nf, nj, j.counts.nblocks);
     // Without a row, J is the empty matrix the host creates; the conversions
     // would walk every monomial without moving a double.
-    plhs[0] = jacobianrows(&j) == 0 ? newjacobian(&j, mxIsComplex(f)) : jacobianmatrix(f, &j);
+    if (jacobianrows(&j) == 0)
+        plhs[0] =
+            mxCreateDoubleMatrix(0, jacobiancolumns(&j), mxIsComplex(prhs[0]) ? mxCOMPLEX : mxREAL);
+    else
+        plhs[0] = jacobianmatrix(prhs[0], &j);
 }

@@ -5,29 +5,31 @@
 // list, and one matrix-product kernel call forms h, which is converted back
 // to the reduced order of the result's list.
 //
-// Order of the checks; the first that fails raises its message:
+// Order of the checks (the first failing one raises its message):
 //   1. input count, output count, type of every input;
 //   2. nf has 3 columns, ng 2 or 3, both have the same rows; shape of df, dg, d;
-//   3. the rows of the size matrices first to last: a row where f and g both
-//      use the sub-vector, with different variable counts, fails at that row;
+//   3. the rows of the size matrices first to last, counting only: a row
+//      where f and g both use the sub-vector, with different variable
+//      counts, fails at that row;
 //   4. equal sums of nf(:,2) and ng(:,1);
 //   5. order of df, dg, d;
-//   6. capacities: every entry of nf, then of ng, is a count (>= 0, below
-//      2^31); the highest degrees of df, dg, d are at most 50; f's, g's and
-//      the result's sub-vector lists have at most 50 entries; the common list
-//      has at most 100 variables;
-//   7. f: p, q, its rows p*q and its column count fit in 32 bits; f's size;
-//   8. g: r, its rows q*r and its column count fit; g's size;
-//   9. the doubles of f and g, in lex order before and after widening, and
-//      the rows, columns and doubles of the result fit in 32 bits.
-// Steps 3 and 4 count only, in 64 bits; the sub-vector lists and the masks
-// are built once every check has passed, so no size-matrix entry can write
-// past a fixed array. The expected sizes of steps 7 and 8 are built from
-// those counts and degrees, which is why the capacities come first.
+//   6. every entry of nf, then of ng, is a count (>= 0, not NaN, below 2^31),
+//      and the counts the expected sizes are formed from fit in 32 bits: p, q
+//      and f's rows p*q, q, r and g's rows q*r, the variables of the common
+//      list (which bound those of f and g), the column counts of f and g;
+//   7. size of f, then of g;
+//   8. the fixed capacities (the sub-vector lists of f, g and the result, at
+//      most 50 entries; the common list, at most 100 variables; the degree of
+//      a monomial record), and the doubles of f and g in lex order before and
+//      after widening and the rows, columns and doubles of the result fit in
+//      32 bits.
+// Only then are the sub-vector lists and masks written, so that no input can
+// write past them, and the first work array is allocated after the last check.
 // A product with no term to form is the zero h, made without converting.
 #include "counting.h"
 #include "frame.h"
 #include "layout.h"
+#include "lexparts.h"
 #include "masks.h"
 #include "products.h"
 
@@ -42,19 +44,6 @@ static const char* const SUMS_TAIL = "of ng\nmust have same sum.";
 
 // Columns of nf: rows of f, columns of f, variables of f.
 constexpr int32_t NF_COLS = 3;
-
-struct degrees {
-    int32_t d0;
-    int32_t d1;
-};
-
-// The two size matrices, column-major, m rows each.
-struct sizematrices {
-    const double* nf;
-    const double* ng;
-    int32_t m;
-    int32_t ngcols;  // 3: rows, columns, variables of g; 2: rows, variables (g a column)
-};
 
 // What the rows of the size matrices add up to, before any list is built.
 struct sizecounts {
@@ -92,19 +81,27 @@ struct factor {
     const double* im;
     const svlist* list;
     const uint8_t* mask;
-    degrees deg;
+    degrange deg;
     int32_t rows;
     int32_t widedoubles;
 };
 
-static double fvars(const sizematrices* s, int32_t i) {
-    return s->nf[int64_t{2} * s->m + i];
+// Everything the computation needs, fixed by the checks.
+struct prodcall {
+    sizecounts c;
+    degrange df, dg, d;
+    coefsize fz, gz, hz;
+};
+
+// The variable counts of row i: nf(i,3) and the last column of ng.
+static double fvars(const sizematrix* nf, int32_t i) {
+    return cellof(nf, i, NF_COLS - 1);
 }
-static double gvars(const sizematrices* s, int32_t i) {
-    return s->ng[static_cast<int64_t>(s->ngcols - 1) * s->m + i];
+static double gvars(const sizematrix* ng, int32_t i) {
+    return cellof(ng, i, ng->n - 1);
 }
 
-static void checkshapes(const mxArray* nf, const mxArray* ng, const mxArray* const degs[3]) {
+static void checkshapes(const mxArray* nf, const mxArray* ng) {
     if (colsof(nf) != NF_COLS)
         mexErrMsgTxt("ERROR: In polprod(f,nf,df,g,ng,dg,d), nf must have 3 columns.");
     if (colsof(ng) != 2 && colsof(ng) != 3)
@@ -112,16 +109,13 @@ static void checkshapes(const mxArray* nf, const mxArray* ng, const mxArray* con
     if (rowsof(nf) != rowsof(ng))
         mexErrMsgTxt(
             "ERROR: In polprod(f,nf,df,g,ng,dg,d), nf and ng must have same number of rows.");
-    checkdegshape(&POLPROD, degs[0], "df");
-    checkdegshape(&POLPROD, degs[1], "dg");
-    checkdegshape(&POLPROD, degs[2], "d");
 }
 
 // The pass over the rows, with the pairing test of each row; the variable
 // counts of a pair are compared as doubles, so 2.5 and 2.7 differ.
-static void scanrows(const sizematrices* s, sizecounts* c) {
-    for (int32_t i = 0; i < s->m; ++i) {
-        double a = fvars(s, i), b = gvars(s, i);
+static void scanrows(const sizematrix* nf, const sizematrix* ng, sizecounts* c) {
+    for (int32_t i = 0; i < nf->m; ++i) {
+        double a = fvars(nf, i), b = gvars(ng, i);
         if (a != 0 && b != 0 && a != b) gwerror("%s%s", PAIRING_HEAD, PAIRING_TAIL);
         if (a != 0) {
             c->fentries++;
@@ -142,42 +136,16 @@ static void scanrows(const sizematrices* s, sizecounts* c) {
 
 // The integer sums are independent of one another, so each column is summed
 // on its own; the sum test runs after the last row.
-static void scansizes(const sizematrices* s, sizecounts* c) {
+static void scansizes(const sizematrix* nf, const sizematrix* ng, sizecounts* c) {
     *c = sizecounts{};
-    scanrows(s, c);
-    int32_t m = s->m;
-    c->p = intsum(s->nf, m);
-    c->q = intsum(s->nf + m, m);
-    c->qg = intsum(s->ng, m);
-    c->r = intsum(s->ng + m, m);
+    scanrows(nf, ng, c);
+    int32_t m = nf->m;
+    c->p = intsum(nf->x, m);
+    c->q = intsum(nf->x + m, m);
+    c->qg = intsum(ng->x, m);
+    c->r = intsum(ng->x + m, m);
     if (m >= 1 && c->q != c->qg) gwerror("%s%s", SUMS_HEAD, SUMS_TAIL);
-    if (s->ngcols == 2) c->r = 1;
-}
-
-static void checkdegorders(degrees df, degrees dg, degrees d) {
-    checkdegorder(df.d0, df.d1,
-                  "ERROR: In polprod(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1.");
-    checkdegorder(dg.d0, dg.d1,
-                  "ERROR: In polprod(f,nf,df,g,ng,[dg0 dg1],d), must have 0 <= dg0 <= dg1.");
-    checkdegorder(d.d0, d.d1,
-                  "ERROR: In polprod(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.");
-}
-
-static void checkcountentries(const char* name, const double* x, int64_t count) {
-    for (int64_t k = 0; k < count; ++k) checkcountentry(&POLPROD, name, x[k]);
-}
-
-static void checkcapacities(const sizematrices* s, const sizecounts* c, degrees df, degrees dg,
-                            degrees d) {
-    checkcountentries("nf", s->nf, static_cast<int64_t>(s->m) * NF_COLS);
-    checkcountentries("ng", s->ng, static_cast<int64_t>(s->m) * s->ngcols);
-    checkdegcap(&POLPROD, "df", df.d1);
-    checkdegcap(&POLPROD, "dg", dg.d1);
-    checkdegcap(&POLPROD, "d", d.d1);
-    checklistcap(&POLPROD, "f", c->fentries);
-    checklistcap(&POLPROD, "g", c->gentries);
-    checklistcap(&POLPROD, "the result", c->hentries);
-    checkvarcap(&POLPROD, "the result", c->nv);
+    if (ng->n == 2) c->r = 1;
 }
 
 static int32_t fitting(const char* what, int64_t count) {
@@ -185,32 +153,69 @@ static int32_t fitting(const char* what, int64_t count) {
     return static_cast<int32_t>(count);
 }
 
-// Rows and columns of one factor, which its size message would print, then
-// the size test itself. nvars <= nv <= VECDESC_MAXVARS after the capacities.
-static coefsize checkfactor(const char* name, const mxArray* a, int32_t rows1, int32_t rows2,
-                            int64_t nvars, degrees deg) {
+// The rows of a factor, rows1 * rows2, with both factors.
+static int32_t factorrows(const char* name, int32_t rows1, int32_t rows2) {
     fitting(name, rows1);
     fitting(name, rows2);
-    coefsize z;
-    z.rows = fitting(name, static_cast<int64_t>(rows1) * rows2);
-    z.cols = fitting(name, ntrmsum(static_cast<int32_t>(nvars), deg.d0, deg.d1));
-    checkcoefsize(&POLPROD, name, a, z.rows, z.cols);
-    return z;
+    return fitting(name, static_cast<int64_t>(rows1) * rows2);
+}
+
+// The rows and columns that the size tests expect. nvf and nvg are at most
+// nv, which fits once checked.
+static void checkcountsfit(const sizematrix* nf, const sizematrix* ng, prodcall* z) {
+    const sizecounts* c = &z->c;
+    checkcountentries(&POLPROD, "nf", nf);
+    checkcountentries(&POLPROD, "ng", ng);
+    z->fz.rows = factorrows("f", c->p, c->q);
+    z->gz.rows = factorrows("g", c->qg, c->r);
+    checkvarsfit(&POLPROD, "the result", c->nv);
+    z->fz.cols = fitting("f", ntrmsum(static_cast<int32_t>(c->nvf), z->df.d0, z->df.d1));
+    z->gz.cols = fitting("g", ntrmsum(static_cast<int32_t>(c->nvg), z->dg.d0, z->dg.d1));
 }
 
 // The lex-order copy of a factor and its widening over the common list.
-static void checkfactordoubles(const char* name, coefsize* z, int32_t nv, degrees deg) {
-    z->doubles = fitting(name, static_cast<int64_t>(z->rows) * z->cols);
-    z->widedoubles = fitting(name, static_cast<int64_t>(z->rows) * ntrmsum(nv, deg.d0, deg.d1));
+static void checkfactordoubles(const char* name, coefsize* x, int32_t nv, degrange deg) {
+    x->doubles = fitting(name, static_cast<int64_t>(x->rows) * x->cols);
+    x->widedoubles = fitting(name, static_cast<int64_t>(x->rows) * ntrmsum(nv, deg.d0, deg.d1));
 }
 
-static coefsize checkresult(const sizecounts* c, int32_t nv, degrees d) {
-    coefsize z;
-    z.rows = fitting("the result", static_cast<int64_t>(c->p) * c->r);
-    z.cols = fitting("the result", ntrmsum(nv, d.d0, d.d1));
-    z.doubles = fitting("the result", static_cast<int64_t>(z.rows) * z.cols);
-    z.widedoubles = z.doubles;
-    return z;
+static coefsize checkresult(const sizecounts* c, degrange d) {
+    coefsize x;
+    x.rows = fitting("the result", static_cast<int64_t>(c->p) * c->r);
+    x.cols = fitting("the result", ntrmsum(static_cast<int32_t>(c->nv), d.d0, d.d1));
+    x.doubles = fitting("the result", static_cast<int64_t>(x.rows) * x.cols);
+    x.widedoubles = x.doubles;
+    return x;
+}
+
+static void checkcapacities(prodcall* z) {
+    const sizecounts* c = &z->c;
+    checklistcap(&POLPROD, "f", c->fentries);
+    checklistcap(&POLPROD, "g", c->gentries);
+    checklistvarcaps(&POLPROD, "the result", c->hentries, c->nv);
+    checkdegcap(&POLPROD, "df", z->df.d1);
+    checkdegcap(&POLPROD, "dg", z->dg.d1);
+    checkdegcap(&POLPROD, "d", z->d.d1);
+    int32_t nv = static_cast<int32_t>(c->nv);
+    checkfactordoubles("f", &z->fz, nv, z->df);
+    checkfactordoubles("g", &z->gz, nv, z->dg);
+    z->hz = checkresult(c, z->d);
+}
+
+static void checkinputs(int nlhs, int nrhs, const mxArray* prhs[], prodcall* z) {
+    checkcommon(&POLPROD, nlhs, nrhs, prhs);
+    checkshapes(prhs[1], prhs[4]);
+    z->df = readdegrees(&POLPROD, prhs[2], "df");
+    z->dg = readdegrees(&POLPROD, prhs[5], "dg");
+    z->d = readdegrees(&POLPROD, prhs[6], "d");
+    sizematrix nf = readsizematrix(prhs[1]);
+    sizematrix ng = readsizematrix(prhs[4]);
+    scansizes(&nf, &ng, &z->c);
+    checkmapdegorders(&POLPROD, z->df, z->dg, z->d);
+    checkcountsfit(&nf, &ng, z);
+    checkcoefsize(&POLPROD, "f", prhs[0], z->fz.rows, z->fz.cols);
+    checkcoefsize(&POLPROD, "g", prhs[3], z->gz.rows, z->gz.cols);
+    checkcapacities(z);
 }
 
 static void appendlength(svlist* list, int32_t length) {
@@ -226,11 +231,11 @@ static void markvariables(commonlist* L, int32_t count, uint8_t inf, uint8_t ing
 
 // Runs only after the capacities: every list stays within MAX_SUBVECTORS
 // entries and the masks within VECDESC_MAXVARS variables.
-static void buildcommonlist(const sizematrices* s, commonlist* L) {
+static void buildcommonlist(const sizematrix* nf, const sizematrix* ng, commonlist* L) {
     L->f.count = L->g.count = L->h.count = 0;
     L->nv = 0;
-    for (int32_t i = 0; i < s->m; ++i) {
-        double a = fvars(s, i), b = gvars(s, i);
+    for (int32_t i = 0; i < nf->m; ++i) {
+        double a = fvars(nf, i), b = gvars(ng, i);
         if (a != 0) {
             appendlength(&L->f, intconv(a));
             appendlength(&L->h, intconv(a));
@@ -246,21 +251,17 @@ static void buildcommonlist(const sizematrices* s, commonlist* L) {
 
 // nh: the rows of f, the columns of g (3 columns), and in its last column the
 // larger variable count of each row, copied as doubles.
-static mxArray* resultsizematrix(const sizematrices* s) {
-    int32_t m = s->m, cols = s->ngcols;
+static mxArray* resultsizematrix(const sizematrix* nf, const sizematrix* ng) {
+    int32_t m = nf->m, cols = ng->n;
     mxArray* out = mxCreateDoubleMatrix(m, cols, mxREAL);
     double* nh = mxGetPr(out);
     for (int32_t i = 0; i < m; ++i) {
-        nh[i] = s->nf[i];
-        if (cols == 3) nh[int64_t{m} + i] = s->ng[int64_t{m} + i];
-        double a = fvars(s, i), b = gvars(s, i);
+        nh[i] = cellof(nf, i, 0);
+        if (cols == 3) nh[int64_t{m} + i] = cellof(ng, i, 1);
+        double a = fvars(nf, i), b = gvars(ng, i);
         nh[static_cast<int64_t>(cols - 1) * m + i] = a > b ? a : b;
     }
     return out;
-}
-
-static double* zeroarray(int32_t doubles) {
-    return static_cast<double*>(mxCalloc(static_cast<size_t>(doubles), sizeof(double)));
 }
 
 // The lex-order copy of a factor, widened to the common list; an operand that
@@ -281,7 +282,7 @@ static double* widenreal(const factor* x, int32_t nv) {
 static void widencomplex(const factor* x, int32_t nv, double** re, double** im) {
     if (x->im == nullptr) {
         *re = widenreal(x, nv);
-        *im = zeroarray(x->widedoubles);
+        *im = newdoubles(x->widedoubles);
         return;
     }
     initvecdesc(x->list->count, x->list->lengths);
@@ -300,10 +301,10 @@ static void widencomplex(const factor* x, int32_t nv, double** re, double** im) 
 // The product in lex order, left to the host once converted; the widened
 // factors are released as soon as the kernel is done.
 static double* multiplyreal(const factor* f, const factor* g, const commonlist* L,
-                            const sizecounts* c, degrees d, int32_t hdoubles) {
+                            const sizecounts* c, degrange d, int32_t hdoubles) {
     double* F = widenreal(f, L->nv);
     double* G = widenreal(g, L->nv);
-    double* H = zeroarray(hdoubles);
+    double* H = newdoubles(hdoubles);
     addmatprod(F, f->deg.d0, f->deg.d1, G, g->deg.d0, g->deg.d1, L->nv, c->p, c->q, c->r, H, d.d0,
                d.d1, false);
     mxFree(F);
@@ -312,13 +313,13 @@ static double* multiplyreal(const factor* f, const factor* g, const commonlist* 
 }
 
 static void multiplycomplex(const factor* f, const factor* g, const commonlist* L,
-                            const sizecounts* c, degrees d, int32_t hdoubles, double** Hre,
+                            const sizecounts* c, degrange d, int32_t hdoubles, double** Hre,
                             double** Him) {
     double *Fre, *Fim, *Gre, *Gim;
     widencomplex(f, L->nv, &Fre, &Fim);
     widencomplex(g, L->nv, &Gre, &Gim);
-    *Hre = zeroarray(hdoubles);
-    *Him = zeroarray(hdoubles);
+    *Hre = newdoubles(hdoubles);
+    *Him = newdoubles(hdoubles);
     addmatprodcomplex(Fre, Fim, f->deg.d0, f->deg.d1, Gre, Gim, g->deg.d0, g->deg.d1, L->nv, c->p,
                       c->q, c->r, *Hre, *Him, d.d0, d.d1, false);
     mxFree(Fre);
@@ -339,61 +340,45 @@ static mxArray* createresult(const coefsize* hz, bool complex) {
 }
 
 static factor makefactor(const mxArray* a, bool complex, const svlist* list, const uint8_t* mask,
-                         degrees deg, const coefsize* z) {
+                         degrange deg, const coefsize* z) {
     factor x = {mxGetPr(a),    complex ? mxGetPi(a) : nullptr, list, mask, deg, z->rows,
                 z->widedoubles};
     return x;
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    checkcommon(&POLPROD, nlhs, nrhs, prhs);
+    prodcall z;
+    checkinputs(nlhs, nrhs, prhs, &z);
     const mxArray* f = prhs[0];
-    const mxArray* nf = prhs[1];
     const mxArray* g = prhs[3];
-    const mxArray* ng = prhs[4];
-    const mxArray* const degs[3] = {prhs[2], prhs[5], prhs[6]};
+    sizematrix nf = readsizematrix(prhs[1]);
+    sizematrix ng = readsizematrix(prhs[4]);
     bool complex = mxIsComplex(f);
+    degrange d = z.d;
 
-    checkshapes(nf, ng, degs);
-    degrees df, dg, d;
-    readdegrange(degs[0], &df.d0, &df.d1);
-    readdegrange(degs[1], &dg.d0, &dg.d1);
-    readdegrange(degs[2], &d.d0, &d.d1);
-    sizematrices s = {mxGetPr(nf), mxGetPr(ng), rowsof(nf), colsof(ng)};
-    sizecounts c;
-    scansizes(&s, &c);
-    checkdegorders(df, dg, d);
-    checkcapacities(&s, &c, df, dg, d);
-    int32_t nv = static_cast<int32_t>(c.nv);
-    coefsize fz = checkfactor("f", f, c.p, c.q, c.nvf, df);
-    coefsize gz = checkfactor("g", g, c.qg, c.r, c.nvg, dg);
-    checkfactordoubles("f", &fz, nv, df);
-    checkfactordoubles("g", &gz, nv, dg);
-    coefsize hz = checkresult(&c, nv, d);
-
-    if (nlhs == 2) plhs[1] = resultsizematrix(&s);
-    if (!hasterms(&fz, &gz, &hz)) {
-        plhs[0] = createresult(&hz, complex);
+    if (nlhs == 2) plhs[1] = resultsizematrix(&nf, &ng);
+    if (!hasterms(&z.fz, &z.gz, &z.hz)) {
+        plhs[0] = createresult(&z.hz, complex);
         return;
     }
 
     commonlist L;
-    buildcommonlist(&s, &L);
-    factor fx = makefactor(f, complex, &L.f, L.fmask, df, &fz);
-    factor gx = makefactor(g, complex && mxIsComplex(g), &L.g, L.gmask, dg, &gz);
+    buildcommonlist(&nf, &ng, &L);
+    factor fx = makefactor(f, complex, &L.f, L.fmask, z.df, &z.fz);
+    factor gx = makefactor(g, complex && mxIsComplex(g), &L.g, L.gmask, z.dg, &z.gz);
     if (complex) {
         double *Hre, *Him;
-        multiplycomplex(&fx, &gx, &L, &c, d, hz.doubles, &Hre, &Him);
-        plhs[0] = createresult(&hz, complex);
+        multiplycomplex(&fx, &gx, &L, &z.c, d, z.hz.doubles, &Hre, &Him);
+        plhs[0] = createresult(&z.hz, complex);
         double* hre = mxGetPr(plhs[0]);
         double* him = mxGetPi(plhs[0]);
         initvecdesc(L.h.count, L.h.lengths);
-        lex2redcomplex(Hre, Him, d.d0, d.d1, hz.rows, &hre, &him);
+        lex2redcomplex(Hre, Him, d.d0, d.d1, z.hz.rows, &hre, &him);
     } else {
-        double* H = multiplyreal(&fx, &gx, &L, &c, d, hz.doubles);
-        plhs[0] = createresult(&hz, complex);
+        double* H = multiplyreal(&fx, &gx, &L, &z.c, d, z.hz.doubles);
+        plhs[0] = createresult(&z.hz, complex);
         double* hre = mxGetPr(plhs[0]);
         initvecdesc(L.h.count, L.h.lengths);
-        lex2red(H, d.d0, d.d1, hz.rows, &hre);
+        lex2red(H, d.d0, d.d1, z.hz.rows, &hre);
     }
 }

@@ -11,8 +11,8 @@
 //      the first row whose nf(l,N) and ng(l,1) are non-zero and differ;
 //   5. order of df, dg, d;
 //   6. every entry of nf and ng is a count (>= 0, not NaN, below 2^31), and
-//      R, nyf, nyg and nx fit in 32 bits: the expected sizes are formed from
-//      them, so they come before the size tests;
+//      R, nyf, nyg, nx and the column counts of f and g fit in 32 bits: the
+//      expected sizes are formed from them, so they come before the size tests;
 //   7. size of f, then of g;
 //   8. the fixed capacities (sub-vector lists, masks, descriptions, degree
 //      of a monomial record) and every count that is allocated or walked
@@ -23,6 +23,7 @@
 #include "counting.h"
 #include "frame.h"
 #include "layout.h"
+#include "lexparts.h"
 #include "masks.h"
 
 static const gwinfo SUBST = {"subst", "subst(f,nf,df,g,ng,dg,d)", 7, 7, 2};
@@ -31,10 +32,6 @@ static const gwinfo SUBST = {"subst", "subst(f,nf,df,g,ng,dg,d)", 7, 7, 2};
 constexpr int32_t MAX_GROWS = VECDESC_MAXVARS;
 
 enum inputposition { IN_F, IN_NF, IN_DF, IN_G, IN_NG, IN_DG, IN_D };
-
-struct degrees {
-    int32_t d0, d1;
-};
 
 // The sub-vector lists and masks of the pairing pass. The counts are 64-bit
 // so that the counting pass cannot wrap them, whatever the size matrices
@@ -52,28 +49,11 @@ struct pairing {
 // Everything the computation needs, fixed by the checks.
 struct plan {
     pairing pairs;
-    degrees df, dg, d;
+    degrange df, dg, d;
     int32_t R;
     int32_t fcols, gcols, rcols;
     bool complex;
 };
-
-static void checksizeshapes(const mxArray* nf, const mxArray* ng) {
-    if (colsof(nf) < 2)
-        mexErrMsgTxt("ERROR: In subst(f,nf,df,g,ng,dg,d), nf must have at least 2 columns.");
-    if (colsof(ng) != 2)
-        mexErrMsgTxt("ERROR: In subst(f,nf,df,g,ng,dg,d), ng must have exactly 2 columns.");
-    if (rowsof(nf) != rowsof(ng))
-        mexErrMsgTxt(
-            "ERROR: In subst(f,nf,df,g,ng,dg,d), nf and ng must have same number of rows.");
-}
-
-static degrees readdegrees(const mxArray* a, const char* argname) {
-    checkdegshape(&SUBST, a, argname);
-    degrees r;
-    readdegrange(a, &r.d0, &r.d1);
-    return r;
-}
 
 [[noreturn]] static void raisepairing() {
     gwerror("%s%s%s", "ERROR: In subst(f,nf,df,g,ng,dg,d), corresponding ",
@@ -95,43 +75,24 @@ static void appendflags(uint8_t* mask, int64_t* length, int32_t count, uint8_t f
 // c = ng(l,2), tested for zero as doubles. Without build it only counts
 // (and raises the pairing message); with build, which runs only once the
 // counts are known to fit the arrays, it also fills them.
-static void pairrows(const mxArray* nf, const mxArray* ng, pairing* p, bool build) {
+static void pairrows(const sizematrix* nf, const sizematrix* ng, pairing* p, bool build) {
     p->numf = p->numg = p->nyf = p->nyg = p->nx = 0;
-    int32_t m = rowsof(nf);
-    if (m == 0) return;
-    const double* a = mxGetPr(nf) + static_cast<int64_t>(colsof(nf) - 1) * m;
-    const double* b = mxGetPr(ng);
-    const double* c = b + m;
-    for (int32_t l = 0; l < m; ++l) {
-        if (c[l] != 0) {
-            appendlength(p->glist, &p->numg, intconv(c[l]), build);
-            p->nx += intconv(c[l]);
+    for (int32_t l = 0; l < nf->m; ++l) {
+        double a = cellof(nf, l, nf->n - 1), b = cellof(ng, l, 0), c = cellof(ng, l, 1);
+        if (c != 0) {
+            appendlength(p->glist, &p->numg, intconv(c), build);
+            p->nx += intconv(c);
         }
-        if (a[l] != 0) {
-            if (b[l] != 0 && b[l] != a[l]) raisepairing();
-            appendlength(p->flist, &p->numf, intconv(a[l]), build);
-            bool paired = b[l] == a[l];
-            appendflags(p->fmask, &p->nyf, intconv(a[l]), paired ? 1 : 0, build);
-            if (paired) appendflags(p->gmask, &p->nyg, intconv(a[l]), 1, build);
-        } else if (b[l] != 0) {
-            appendflags(p->gmask, &p->nyg, intconv(b[l]), 0, build);
+        if (a != 0) {
+            if (b != 0 && b != a) raisepairing();
+            appendlength(p->flist, &p->numf, intconv(a), build);
+            bool paired = b == a;
+            appendflags(p->fmask, &p->nyf, intconv(a), paired ? 1 : 0, build);
+            if (paired) appendflags(p->gmask, &p->nyg, intconv(a), 1, build);
+        } else if (b != 0) {
+            appendflags(p->gmask, &p->nyg, intconv(b), 0, build);
         }
     }
-}
-
-static void checkorders(const plan* q) {
-    checkdegorder(q->df.d0, q->df.d1,
-                  "ERROR: In subst(f,nf,[df0 df1],g,ng,dg,d), must have 0 <= df0 <= df1.");
-    checkdegorder(q->dg.d0, q->dg.d1,
-                  "ERROR: In subst(f,nf,df,g,ng,[dg0 dg1],d), must have 0 <= dg0 <= dg1.");
-    checkdegorder(q->d.d0, q->d.d1,
-                  "ERROR: In subst(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.");
-}
-
-static void checkcountentries(const mxArray* a, const char* matname) {
-    const double* x = mxGetPr(a);
-    int64_t count = static_cast<int64_t>(rowsof(a)) * colsof(a);
-    for (int64_t k = 0; k < count; ++k) checkcountentry(&SUBST, matname, x[k]);
 }
 
 static void checkgrowcap(int64_t nrows) {
@@ -140,18 +101,21 @@ static void checkgrowcap(int64_t nrows) {
                 static_cast<long>(MAX_GROWS));
 }
 
-static bool fits32(int64_t x) {
-    return x >= INT32_MIN && x <= INT32_MAX;
-}
-
-// A count beyond 32 bits cannot enter the size tests; it is far beyond the
-// capacity too, whose message it gets. R may be negative here (a column sum
-// that left the 32-bit range); checkcapacities rejects that.
-static void checkrepresentable(int64_t R, const pairing* p) {
-    if (!fits32(R)) checkfits(&SUBST, "f", R);
-    if (!fits32(p->nyf)) checkvarcap(&SUBST, "f", p->nyf);
-    if (!fits32(p->nyg)) checkgrowcap(p->nyg);
-    if (!fits32(p->nx)) checkvarcap(&SUBST, "g", p->nx);
+// A count beyond 32 bits cannot enter the size tests; a variable or row
+// count that large is far beyond the capacity too, whose message it gets.
+static void checkcountsfit(const sizematrix* nf, const sizematrix* ng, int64_t R, plan* q) {
+    const pairing* p = &q->pairs;
+    checkcountentries(&SUBST, "nf", nf);
+    checkcountentries(&SUBST, "ng", ng);
+    checkfits(&SUBST, "f", R);
+    checkvarsfit(&SUBST, "f", p->nyf);
+    if (p->nyg > INT32_MAX) checkgrowcap(p->nyg);
+    checkvarsfit(&SUBST, "g", p->nx);
+    q->R = static_cast<int32_t>(R);
+    q->fcols = ntrmsum(static_cast<int32_t>(p->nyf), q->df.d0, q->df.d1);
+    q->gcols = ntrmsum(static_cast<int32_t>(p->nx), q->dg.d0, q->dg.d1);
+    checkfits(&SUBST, "f", q->fcols);
+    checkfits(&SUBST, "g", q->gcols);
 }
 
 static int32_t smaller(int32_t x, int32_t y) {
@@ -161,69 +125,49 @@ static int32_t smaller(int32_t x, int32_t y) {
 // The prefix products of the kernel, one factor of g and more, hold degrees
 // from dg0 up to d1 (the last one those of the result): their counts must
 // fit in 32 bits as well as the result's.
-static void checkcapacities(const plan* q) {
+static void checkcapacities(plan* q) {
     const pairing* p = &q->pairs;
-    checklistcap(&SUBST, "f", static_cast<int32_t>(p->numf));
-    checkvarcap(&SUBST, "f", p->nyf);
+    checklistvarcaps(&SUBST, "f", static_cast<int32_t>(p->numf), p->nyf);
     checklistcap(&SUBST, "g", static_cast<int32_t>(p->numg));
     checkgrowcap(p->nyg);
     checkvarcap(&SUBST, "g", p->nx);
     checkdegcap(&SUBST, "df", q->df.d1);
     checkdegcap(&SUBST, "dg", q->dg.d1);
     checkdegcap(&SUBST, "d", q->d.d1);
-    checkfits(&SUBST, "f", q->R);
-    checkfits(&SUBST, "f", q->fcols);
     checkfits(&SUBST, "f", static_cast<int64_t>(q->R) * q->fcols);
-    checkfits(&SUBST, "g", q->gcols);
     checkfits(&SUBST, "g", p->nyg * q->gcols);
-    checkfits(&SUBST, "the result", q->rcols);
-    checkfits(&SUBST, "the result", static_cast<int64_t>(q->R) * q->rcols);
     int32_t nx = static_cast<int32_t>(p->nx);
+    q->rcols = ntrmsum(nx, q->d.d0, q->d.d1);
+    checkarrayfits(&SUBST, "the result", q->R, q->rcols);
     checkfits(&SUBST, "the result", ntrmsum(nx, smaller(q->dg.d0, q->d.d0), q->d.d1));
 }
 
 static void checkinputs(int nlhs, int nrhs, const mxArray* prhs[], plan* q) {
     checkcommon(&SUBST, nlhs, nrhs, prhs);
-    const mxArray* nf = prhs[IN_NF];
-    const mxArray* ng = prhs[IN_NG];
+    sizematrix nf = readsizematrix(prhs[IN_NF]);
+    sizematrix ng = readsizematrix(prhs[IN_NG]);
     q->complex = mxIsComplex(prhs[IN_F]);
-    checksizeshapes(nf, ng);
-    q->df = readdegrees(prhs[IN_DF], "df");
-    q->dg = readdegrees(prhs[IN_DG], "dg");
-    q->d = readdegrees(prhs[IN_D], "d");
-    pairing* p = &q->pairs;
-    pairrows(nf, ng, p, false);
-    checkorders(q);
-    int64_t R = columnsumproduct(mxGetPr(nf), rowsof(nf), colsof(nf) - 1);
-    checkcountentries(nf, "nf");
-    checkcountentries(ng, "ng");
-    checkrepresentable(R, p);
-    q->R = static_cast<int32_t>(R);
-    q->fcols = ntrmsum(static_cast<int32_t>(p->nyf), q->df.d0, q->df.d1);
-    q->gcols = ntrmsum(static_cast<int32_t>(p->nx), q->dg.d0, q->dg.d1);
-    q->rcols = ntrmsum(static_cast<int32_t>(p->nx), q->d.d0, q->d.d1);
+    checkmapsizeshapes(&SUBST, &nf, &ng);
+    q->df = readdegrees(&SUBST, prhs[IN_DF], "df");
+    q->dg = readdegrees(&SUBST, prhs[IN_DG], "dg");
+    q->d = readdegrees(&SUBST, prhs[IN_D], "d");
+    pairrows(&nf, &ng, &q->pairs, false);
+    checkmapdegorders(&SUBST, q->df, q->dg, q->d);
+    checkcountsfit(&nf, &ng, columnsumproduct(nf.x, nf.m, nf.n - 1), q);
     checkcoefsize(&SUBST, "f", prhs[IN_F], q->R, q->fcols);
-    checkcoefsize(&SUBST, "g", prhs[IN_G], static_cast<int32_t>(p->nyg), q->gcols);
+    checkcoefsize(&SUBST, "g", prhs[IN_G], static_cast<int32_t>(q->pairs.nyg), q->gcols);
     checkcapacities(q);
 }
 
 // nf with its last column replaced by g's variable counts: f's output
 // structure over the variables of g.
-static mxArray* resultsizes(const mxArray* nf, const mxArray* ng) {
-    int32_t m = rowsof(nf), n = colsof(nf);
-    mxArray* nh = mxCreateDoubleMatrix(m, n, mxREAL);
-    if (m == 0) return nh;
-    const double* src = mxGetPr(nf);
-    const double* sizesg = mxGetPr(ng);
+static mxArray* resultsizes(const sizematrix* nf, const sizematrix* ng) {
+    mxArray* nh = mxCreateDoubleMatrix(nf->m, nf->n, mxREAL);
     double* dst = mxGetPr(nh);
-    int64_t lead = static_cast<int64_t>(m) * (n - 1);
-    for (int64_t k = 0; k < lead; ++k) dst[k] = src[k];
-    for (int32_t l = 0; l < m; ++l) dst[lead + l] = sizesg[m + l];
+    int64_t lead = static_cast<int64_t>(nf->m) * (nf->n - 1);
+    for (int64_t k = 0; k < lead; ++k) dst[k] = nf->x[k];
+    for (int32_t l = 0; l < nf->m; ++l) dst[lead + l] = cellof(ng, l, 1);
     return nh;
-}
-
-static double* workarray(int64_t count) {
-    return static_cast<double*>(mxCalloc(static_cast<size_t>(count), sizeof(double)));
 }
 
 // Lex-order copies of f and g, narrowed to the substituted variables and the
@@ -246,7 +190,7 @@ static int32_t prepareoperands(const mxArray* prhs[], const plan* q, double** f,
         red2lexcomplex(mxGetPr(gin), gim, q->dg.d0, q->dg.d1, nyg, &g[0], &g[1]);
     } else {
         red2lex(mxGetPr(gin), q->dg.d0, q->dg.d1, nyg, &g[0]);
-        if (q->complex) g[1] = workarray(static_cast<int64_t>(nyg) * q->gcols);
+        if (q->complex) g[1] = newdoubles(static_cast<int64_t>(nyg) * q->gcols);
     }
     if (!q->complex) {
         squeezeinput(f[0], nyf, q->df.d0, q->df.d1, q->R, p->fmask);
@@ -289,14 +233,16 @@ static mxArray* convertresult(double** r, const plan* q) {
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     plan q;
     checkinputs(nlhs, nrhs, prhs, &q);
-    pairrows(prhs[IN_NF], prhs[IN_NG], &q.pairs, true);
-    if (nlhs == 2) plhs[1] = resultsizes(prhs[IN_NF], prhs[IN_NG]);
+    sizematrix nf = readsizematrix(prhs[IN_NF]);
+    sizematrix ng = readsizematrix(prhs[IN_NG]);
+    pairrows(&nf, &ng, &q.pairs, true);
+    if (nlhs == 2) plhs[1] = resultsizes(&nf, &ng);
 
     double* f[2] = {nullptr, nullptr};
     double* g[2] = {nullptr, nullptr};
     int32_t ny = prepareoperands(prhs, &q, f, g);
     int64_t rcount = static_cast<int64_t>(q.R) * q.rcols;
-    double* r[2] = {workarray(rcount), q.complex ? workarray(rcount) : nullptr};
+    double* r[2] = {newdoubles(rcount), q.complex ? newdoubles(rcount) : nullptr};
     composeoperands(f, g, ny, &q, r);
     freeparts(f);
     freeparts(g);

@@ -72,16 +72,12 @@ function test_counting()
     expect_error(messages{k, 1}, messages{k, 2});
   end
   % Output counts: a second output is refused before any input is looked at.
-  expect_error(@() two_outputs(@ntrm, "a"), "ERROR: ntrm has only 1 output.");
-  expect_error(@() two_outputs(@ntrmsum, "a"), "ERROR: ntrmsum has only 1 output.");
-  expect_error(@() two_outputs(@binom, "a"), "ERROR: binom has only 1 output.");
+  expect_error(@() call_outputs(2, @ntrm, "a", 1), "ERROR: ntrm has only 1 output.");
+  expect_error(@() call_outputs(2, @ntrmsum, "a", 1), "ERROR: ntrmsum has only 1 output.");
+  expect_error(@() call_outputs(2, @binom, "a", 1), "ERROR: binom has only 1 output.");
   % binom checks with the switch off too.
   errorcheckflag = 0;
   expect_error(@() binom("a", 1), "ERROR: Arguments of binom must be numeric.");
   clear -global errorcheckflag
   expect_equal(ntrm("a", 0), 1, "string n with errorcheckflag unset");
-end
-
-function two_outputs(f, arg)
-  [a, b] = f(arg, 1);
 end

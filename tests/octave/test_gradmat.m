@@ -94,7 +94,8 @@ function test_gradmat()
         "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.";
     @() gradmat(ones(2, 6), nf, [0 2], nj, [0 1]), [in "f should be 2 by 10, not 2 by 6."];
     @() gradmat(ones(3, 10), nf, [0 2], nj, [0 1]), [in "f should be 2 by 10, not 3 by 10."];
-    % Capacity checks, after the documented ones.
+    % Checks beyond the documented ones: the entries and the counts the size
+    % test is formed from before it, the capacities after it.
     @() gradmat([], [-1 0], 1, 0, 0), [in "elements of nf must be >= 0."];
     @() gradmat(1, [1 -0.5], 0, 0, 0), [in "elements of nf must be >= 0."];
     @() gradmat(1, [1 0], 0, NaN, 0), [in "elements of nj must be >= 0."];
@@ -110,29 +111,24 @@ function test_gradmat()
     @() gradmat(1, [65536 65536 0], 0, 0, 0), [in "f is too large."];
     @() gradmat([], [0 100], [0 50], 0, 0), [in "f is too large."];
     @() gradmat([], [16777216 0; 0 0], 1, [0; 100], [0 1]), [in "J is too large."];
-    % The documented checks win.
+    % The documented checks before the size test win.
     @() gradmat(1, [1 -1; 0 2], 0, [0; 3], 0), pairing;
     @() gradmat(1, [1 -1], [2 1], 0, 0), ...
         "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.";
+    % The entries and the counts of the size test before it, the capacities after it.
+    @() gradmat([1 1], [1 2; 0 -1], 0, [0; 0], 0), [in "elements of nf must be >= 0."];
+    @() gradmat([1 1], [1 100], [0 50], 0, 0), [in "f is too large."];
     @() gradmat([1 1], [1 1], 60, 1, 0), [in "f should be 1 by 1, not 1 by 2."];
     @() gradmat([1 1], [1 101], 0, 0, 0), [in "f should be 1 by 1, not 1 by 2."];
+    % Among the capacities: lists and variables, then degrees, then sizes.
+    @() gradmat(1, [1 60; 0 0], 0, [0; 41], [0 51]), [in "J has more than 100 variables."];
+    @() gradmat(1, [1 0; 0 0], 0, [0; 100], [0 51]), [in "elements of d must be <= 50."];
   };
   for k = 1:rows(messages)
     expect_error(messages{k, 1}, messages{k, 2});
   end
-  expect_error(@() three_outputs(f, nf, nj), "ERROR: gradmat has only 2 outputs.");
-end
-
-function three_outputs(f, nf, nj)
-  [a, b, c] = gradmat(f, nf, [0 2], nj, [0 1]);
-end
-
-function x = narrowed(x)
-  % Octave hands back a complex result whose imaginary part is all zero as
-  % a real one.
-  if iscomplex(x) && !any(imag(x(:)))
-    x = real(x);
-  end
+  expect_error(@() call_outputs(3, @gradmat, f, nf, [0 2], nj, [0 1]), ...
+               "ERROR: gradmat has only 2 outputs.");
 end
 
 % ---------------------------------------------------------------------------
@@ -176,41 +172,5 @@ function J = ref_gradmat(f, nf, df, nj, d)
     [found, col] = ismember(D(keep, :), Ej, "rows");
     assert(all(found));
     J((0:R-1) * nnj + c, col) = f(:, keep) .* E(keep, v)';
-  end
-end
-
-function E = reduced_exponents(lens, d0, d1)
-  % Exponent vectors of degrees d0..d1 over sum(lens) variables, each degree
-  % in the reduced order: at the first sub-vector where two monomials
-  % differ, the higher degree there first, then the larger exponent at the
-  % first variable that differs.
-  lens = lens(lens > 0);
-  n = sum(lens);
-  E = zeros(0, n);
-  for deg = d0:d1
-    B = degree_exponents(n, deg);
-    key = zeros(rows(B), 0);
-    first = 0;
-    for s = 1:numel(lens)
-      part = B(:, first + (1:lens(s)));
-      key = [key -sum(part, 2) -part];
-      first += lens(s);
-    end
-    [~, order] = sortrows(key);
-    E = [E; B(order, :)];
-  end
-end
-
-function B = degree_exponents(n, d)
-  if n == 0
-    B = zeros(d == 0, 0);
-  elseif n == 1
-    B = d;
-  else
-    B = zeros(0, n);
-    for k = d:-1:0
-      rest = degree_exponents(n - 1, d - k);
-      B = [B; k * ones(rows(rest), 1) rest];
-    end
   end
 end

@@ -117,7 +117,8 @@ function test_liedv()
         "ERROR: In liedv(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.";
     @() liedv(1:3, nf, df, [], ng, dg, d), [in "f should be 1 by 6, not 1 by 3."];
     @() liedv(f, nf, df, [1 2; 3 4], ng, dg, d), [in "g should be 2 by 3, not 2 by 2."];
-    % Capacity checks, after the documented ones.
+    % Checks beyond the documented ones: the entries and the counts the size
+    % tests are formed from before them, the capacities after them.
     @() liedv(1, [1 -1], 0, [], [0 0], 0, 0), [in "elements of nf must be >= 0."];
     @() liedv(1, [1 0], 0, [], [NaN 0], 1, 0), [in "elements of ng must be >= 0."];
     @() liedv(1, [1 0], 0, [], [3e9 0], 1, 0), [in "elements of ng must be < 2147483648."];
@@ -139,27 +140,24 @@ function test_liedv()
     @() liedv(ones(1, 51), [1 1; 0 0], [0 50], 1, [1 1; 0 99], 0, 0), ...
         [in "the Jacobian of f is too large."];
     @() liedv(1, [1 1; 0 0], 1, 1, [1 1; 0 99], 0, [0 50]), [in "the result is too large."];
-    % The documented checks win.
+    % The documented checks before the size tests win.
     @() liedv(1, [1 -1; 0 2], 0, 1, [0 0; 3 0], 0, 0), pairing;
-    @() liedv([], [1 1; -1 0], 0, [1 2], [1 1; 0 0], 0, 0), [in "g should be 1 by 1, not 1 by 2."];
+    % The entries and the counts of the size tests before them (R = 0 would
+    % pass f), the capacities after them.
+    @() liedv([], [1 1; -1 0], 0, [1 2], [1 1; 0 0], 0, 0), [in "elements of nf must be >= 0."];
+    @() liedv([1 2], [1 100], [0 50], [], [0 0], 0, 0), [in "f is too large."];
+    @() liedv(1, [1 0; 0 0], 0, [1 2], [1 0; 0 100], [0 50], 0), [in "g is too large."];
     @() liedv(1, [1 1], 0, [1 2], [1 1], 60, 0), [in "g should be 1 by 1, not 1 by 2."];
+    % Among the capacities: lists and variables, then degrees, then sizes.
+    @() liedv(1, [1 60; 0 0], 0, ones(41, 1), [0 0; 41 0], 0, [0 51]), ...
+        [in "the result has more than 100 variables."];
+    @() liedv(1, [1 1; 0 0], 1, 1, [1 1; 0 99], 0, [0 51]), [in "elements of d must be <= 50."];
   };
   for k = 1:rows(messages)
     expect_error(messages{k, 1}, messages{k, 2});
   end
-  expect_error(@() three_outputs(f, nf, df, g, ng, dg, d), "ERROR: liedv has only 2 outputs.");
-end
-
-function three_outputs(f, nf, df, g, ng, dg, d)
-  [a, b, c] = liedv(f, nf, df, g, ng, dg, d);
-end
-
-function x = narrowed(x)
-  % Octave hands back a complex result whose imaginary part is all zero as
-  % a real one.
-  if iscomplex(x) && !any(imag(x(:)))
-    x = real(x);
-  end
+  expect_error(@() call_outputs(3, @liedv, f, nf, df, g, ng, dg, d), ...
+               "ERROR: liedv has only 2 outputs.");
 end
 
 % ---------------------------------------------------------------------------
@@ -226,40 +224,4 @@ end
 function E = embed(Eown, vars, nglobal)
   E = zeros(rows(Eown), nglobal);
   E(:, vars) = Eown;
-end
-
-function E = reduced_exponents(lens, d0, d1)
-  % Exponent vectors of degrees d0..d1 over sum(lens) variables, each degree
-  % in the reduced order: at the first sub-vector where two monomials
-  % differ, the higher degree there first, then the larger exponent at the
-  % first variable that differs.
-  lens = lens(lens > 0);
-  n = sum(lens);
-  E = zeros(0, n);
-  for deg = d0:d1
-    B = degree_exponents(n, deg);
-    key = zeros(rows(B), 0);
-    first = 0;
-    for s = 1:numel(lens)
-      part = B(:, first + (1:lens(s)));
-      key = [key -sum(part, 2) -part];
-      first += lens(s);
-    end
-    [~, order] = sortrows(key);
-    E = [E; B(order, :)];
-  end
-end
-
-function B = degree_exponents(n, d)
-  if n == 0
-    B = zeros(d == 0, 0);
-  elseif n == 1
-    B = d;
-  else
-    B = zeros(0, n);
-    for k = d:-1:0
-      rest = degree_exponents(n - 1, d - k);
-      B = [B; k * ones(rows(rest), 1) rest];
-    end
-  end
 end

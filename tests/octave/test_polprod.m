@@ -74,20 +74,28 @@ function check_messages()
     {2, [1 2 NaN], 5, [2 1 0]}, [in "elements of nf must be >= 0."];
     {5, [2 Inf 1]}, [in "elements of ng must be < 2147483648."];
     {3, [0 51], 2, [-1 2 1]}, [in "elements of nf must be >= 0."];
-    {3, [0 51], 6, 51}, [in "elements of df must be <= 50."];
-    {6, 51}, [in "elements of dg must be <= 50."];
-    {7, [0 51]}, [in "elements of d must be <= 50."];
-    {2, [1 2 1; zeros(50, 2), ones(50, 1)], 5, [2 1 1; zeros(50, 2), ones(50, 1)]}, ...
-      [in "f has more than 50 sub-vectors."];
-    {2, [1 2 0; zeros(50, 3)], 5, [2 1 1; zeros(50, 2), ones(50, 1)]}, ...
-      [in "g has more than 50 sub-vectors."];
-    {2, [1 2 1; zeros(25, 2), ones(25, 1); zeros(25, 3)], ...
-     5, [2 1 0; zeros(25, 3); zeros(25, 2), ones(25, 1)]}, [in "the result has more than 50 sub-vectors."];
-    {2, [1 2 60; 0 0 0], 5, [2 1 0; 0 0 41]}, [in "the result has more than 100 variables."];
+    % The counts the size tests are formed from, before them.
     {2, [2^31-1 2 1; 1 0 0], 5, [2 1 1; 0 0 0]}, [in "f is too large."];
     {1, 1, 2, [65536 65536 0], 5, [65536 1 0]}, [in "f is too large."];
+    {1, zeros(1, 1), 2, [0 65536 0], 3, 0, 4, zeros(0, 0), 5, [65536 65536 0]}, [in "g is too large."];
     {2, [1 2 100], 3, [0 50], 5, [2 1 100]}, [in "f is too large."];
-    {1, zeros(0, 0), 2, [0 65536 0], 3, 0, 4, zeros(0, 0), 5, [65536 65536 0]}, [in "g is too large."];
+    % The sizes, before the capacities.
+    {3, [0 51], 6, 51}, [in "f should be 2 by 52, not 2 by 1."];
+    {2, [1 2 1; zeros(50, 2), ones(50, 1)], 5, [2 1 1; zeros(50, 2), ones(50, 1)]}, ...
+      [in "f should be 2 by 51, not 2 by 1."];
+    % The capacities: lists and variables, then degrees, then the sizes of the
+    % work arrays. g = [1; 3] is g of example 1 over degree 0 or 51.
+    {2, [1 2 1; zeros(50, 2), ones(50, 1)], 3, 0, 4, [1; 3], ...
+     5, [2 1 1; zeros(50, 2), ones(50, 1)], 6, 0, 7, [0 51]}, [in "f has more than 50 sub-vectors."];
+    {2, [1 2 0; zeros(50, 3)], 3, 0, 4, [1; 3], 5, [2 1 1; zeros(50, 2), ones(50, 1)], 6, 0}, ...
+      [in "g has more than 50 sub-vectors."];
+    {2, [1 2 1; zeros(25, 2), ones(25, 1); zeros(25, 3)], 3, 0, 4, [1; 3], ...
+     5, [2 1 0; zeros(25, 3); zeros(25, 2), ones(25, 1)], 6, 0}, [in "the result has more than 50 sub-vectors."];
+    {2, [1 2 60; 0 0 0], 3, 0, 4, [1; 3], 5, [2 1 0; 0 0 41], 6, 0, 7, [0 51]}, ...
+      [in "the result has more than 100 variables."];
+    {1, ones(2, 52), 3, [0 51], 4, [1; 3], 6, 51}, [in "elements of df must be <= 50."];
+    {4, [1; 3], 6, 51}, [in "elements of dg must be <= 50."];
+    {7, [0 51]}, [in "elements of d must be <= 50."];
     {1, 1, 2, [1 1 0; 0 0 0], 3, 0, 4, 1, 5, [1 1 0; 0 0 99], 6, 0, 7, [0 10]}, ...
       [in "the result is too large."];
     {1, ones(2, 6), 2, [2 1 3], 3, [0 2], 4, ones(1, 9), 5, [1 1 3], 6, [0 2]}, ...
@@ -99,7 +107,7 @@ function check_messages()
     expect_error(@() polprod(args{:}), cases{k, 2});
   end
   expect_error(@() polprod(base{1:6}), "ERROR: polprod requires 7 inputs.");
-  expect_error(@() three_outputs(base), "ERROR: polprod has only 2 outputs.");
+  expect_error(@() call_outputs(3, @polprod, base{:}), "ERROR: polprod has only 2 outputs.");
 end
 
 function args = with_args(args, changes)
@@ -108,58 +116,8 @@ function args = with_args(args, changes)
   end
 end
 
-function three_outputs(args)
-  [a, b, c] = polprod(args{:});
-end
-
 % ---------------------------------------------------------------------------
 % The product from the definitions.
-
-function E = all_exponents(n, d)
-  % Every exponent vector of degree d in n variables, one per row.
-  if n == 0
-    E = zeros(d == 0, 0);
-  elseif n == 1
-    E = d;
-  else
-    E = zeros(0, n);
-    for e = d:-1:0
-      R = all_exponents(n - 1, d - e);
-      E = [E; repmat(e, rows(R), 1), R];
-    end
-  end
-end
-
-function E = reduced_columns(lengths, d0, d1)
-  % The monomials of the columns over degrees d0..d1 in the reduced order of
-  % the sub-vector lengths: at the first sub-vector where two monomials'
-  % parts differ, the part of higher degree comes first, and of parts of
-  % equal degree the one first in lex order as a list of variable numbers.
-  lengths = lengths(lengths > 0);
-  n = sum(lengths);
-  E = zeros(0, n);
-  for d = d0:d1
-    B = all_exponents(n, d);
-    key = zeros(rows(B), 0);
-    lo = 0;
-    for L = lengths(:)'
-      part = B(:, lo + 1:lo + L);
-      lists = zeros(rows(B), d);
-      for k = 1:rows(B)
-        v = repelem(lo:lo + L - 1, part(k, :));
-        lists(k, 1:numel(v)) = v;
-      end
-      key = [key, -sum(part, 2), lists];
-      lo += L;
-    end
-    if isempty(key)
-      order = (1:rows(B))';
-    else
-      [~, order] = sortrows(key);
-    end
-    E = [E; B(order, :)];
-  end
-end
 
 function h = slow_polprod(f, nf, df, g, ng, dg, d)
   % Every pair of columns of f and g whose product has a degree in d0..d1
@@ -178,9 +136,9 @@ function h = slow_polprod(f, nf, df, g, ng, dg, d)
     gpos = [gpos, start(i) + (1:b(i))];
   end
   nv = sum(w);
-  Ef = reduced_columns(a, df(1), df(end));
-  Eg = reduced_columns(b, dg(1), dg(end));
-  Eh = reduced_columns(w, d(1), d(end));
+  Ef = reduced_exponents(a, df(1), df(end));
+  Eg = reduced_exponents(b, dg(1), dg(end));
+  Eh = reduced_exponents(w, d(1), d(end));
   if !iscomplex(f)
     g = real(g);
   end
@@ -246,8 +204,8 @@ function check_random_cases()
     dg = randi([0 2]) + [0 randi([0 1])];
     d = max(0, df(1) + dg(1) - 1 + randi([0 2])) + [0 randi([0 2])];
     d(2) = min(d(2), 5);
-    f = random_coefficients(p * q, rows(reduced_columns(a, df(1), df(2))), rand() < 0.5);
-    g = random_coefficients(q * r, rows(reduced_columns(b, dg(1), dg(2))), rand() < 0.5);
+    f = random_coefficients(p * q, rows(reduced_exponents(a, df(1), df(2))), rand() < 0.5);
+    g = random_coefficients(q * r, rows(reduced_exponents(b, dg(1), dg(2))), rand() < 0.5);
     label = sprintf("case %d: nf = %s, ng = %s, df = %s, dg = %s, d = %s, f %s, g %s", t, ...
                     mat2str(nf), mat2str(ng), mat2str(df), mat2str(dg), mat2str(d), ...
                     ifelse_text(iscomplex(f)), ifelse_text(iscomplex(g)));

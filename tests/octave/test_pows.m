@@ -33,7 +33,7 @@ function test_pows()
   messages = {
     @() pows(x2, 2), "ERROR: pows requires 3 inputs.";
     @() pows(x2, 2, 1, 1), "ERROR: pows requires 3 inputs.";
-    @() two_outputs("a"), "ERROR: pows has only 1 output.";
+    @() call_outputs(2, @pows, "a", 1, 1), "ERROR: pows has only 1 output.";
     @() pows(sparse(x2), "a", 1), "ERROR: Arguments of pows must not be sparse.";
     @() pows(x2, "a", sparse(1)), "ERROR: Arguments of pows must be numeric.";
     @() pows(x2, int32(2), 1), "ERROR: Arguments of pows must be double.";
@@ -94,66 +94,10 @@ function test_pows()
         C = C + 1i * randn(size(C));
       end
       label = sprintf("map, n = %s, d = [%d %d], case %d", mat2str(n'), d0, d1, t);
-      expect_equal(C * pows(x, n, [d0 d1]), evaluate_terms(C, E, x), label, 1e-12);
+      expect_equal(C * pows(x, n, [d0 d1]), C * monomial_values(E, x), label, 1e-12);
       if t == 1
-        expect_equal(pows(x, n, [d0 d1]), evaluate_terms(eye(rows(E)), E, x), [label " (columns)"], 1e-13);
+        expect_equal(pows(x, n, [d0 d1]), monomial_values(E, x), [label " (columns)"], 1e-13);
       end
     end
-  end
-end
-
-function two_outputs(arg)
-  [a, b] = pows(arg, 1, 1);
-end
-
-% Sum over the columns k of C(:, k) times the monomial with exponents E(k, :).
-function y = evaluate_terms(C, E, x)
-  y = zeros(rows(C), 1);
-  for k = 1:rows(E)
-    y = y + C(:, k) * prod(x(:) .^ (E(k, :)'));
-  end
-end
-
-% The exponent vectors of degrees d0..d1 over sum(n) variables, each degree in
-% the reduced order of the sub-vectors n: at the first sub-vector where two
-% monomials' parts differ, the part of higher degree first, and among parts of
-% one degree the lex-first (the larger exponent at the first variable that
-% differs). Sorting by the key [-degree, -exponents] of each sub-vector in
-% turn gives exactly that order.
-function E = reduced_exponents(n, d0, d1)
-  n = n(:)';
-  m = sum(n);
-  E = zeros(0, m);
-  for d = d0:d1
-    block = all_exponents(m, d);
-    key = zeros(rows(block), 0);
-    first = 1;
-    for s = 1:numel(n)
-      cols = first:first + n(s) - 1;
-      first = first + n(s);
-      if isempty(cols)
-        continue;
-      end
-      key = [key, -sum(block(:, cols), 2), -block(:, cols)];
-    end
-    [~, order] = sortrows(key);
-    E = [E; block(order, :)];
-  end
-end
-
-% Every exponent vector of degree d in m variables, in any order.
-function block = all_exponents(m, d)
-  if m == 0
-    block = zeros(d == 0, 0);
-    return;
-  end
-  if m == 1
-    block = d;
-    return;
-  end
-  block = zeros(0, m);
-  for e = 0:d
-    rest = all_exponents(m - 1, d - e);
-    block = [block; repmat(e, rows(rest), 1), rest];
   end
 end

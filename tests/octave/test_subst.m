@@ -56,7 +56,7 @@ function check_messages(in)
   subst(f, nf, [0 1], g, ng, 1, [0 2]);  % valid
   cases = {
     @() subst(f, nf, [0 1], g, ng, 1), "ERROR: subst requires 7 inputs.";
-    @() three_outputs(f, nf, [0 1], g, ng, 1, "a"), "ERROR: subst has only 2 outputs.";
+    @() call_outputs(3, @subst, f, nf, [0 1], g, ng, 1, "a"), "ERROR: subst has only 2 outputs.";
     @() subst(f, nf, [0 1], g, sparse(ng), 1, [0 2]), "ERROR: Arguments of subst must not be sparse.";
     @() subst(f, "ab", [0 1], g, sparse(ng), 1, [0 2]), "ERROR: Arguments of subst must be numeric.";
     @() subst(f, nf, [0 1], g, ng, 1, int32([0 2])), "ERROR: Arguments of subst must be double.";
@@ -76,6 +76,8 @@ function check_messages(in)
     @() subst(ones(3, 6), [2 3; 1 0; -1 2], [0 1], g, ng, 1, [0 2]), [in, "elements of nf must be >= 0."];
     @() subst(f, nf, [0 1], g, [3 1; NaN 2; 0 2], 1, [0 2]), [in, "elements of ng must be >= 0."];
     @() subst(f, nf, [0 1], g, [3 1; 4 2; 0 2^31], 1, [0 2]), [in, "elements of ng must be < 2147483648."];
+    @() subst(f, [2e9 3; 2e9 0; 1 2], [0 1], g, ng, 1, [0 2]), [in, "f is too large."];
+    @() subst(f, nf, [0 1], g, [3 96; 4 2; 0 2], [0 50], [0 2]), [in, "g is too large."];
     @() subst(ones(4, 5), nf, [0 1], ones(7, 4), ng, 1, [0 2]), [in, "f should be 4 by 6, not 4 by 5."];
     @() subst(f, nf, [0 1], ones(7, 4), ng, 1, [0 51]), [in, "g should be 7 by 5, not 7 by 4."];
     @() subst(ones(51), [ones(51, 2)], 1, [], zeros(51, 2), 0, 0), [in, "f has more than 50 sub-vectors."];
@@ -93,62 +95,7 @@ function check_messages(in)
   end
 end
 
-function three_outputs(varargin)
-  [a, b, c] = subst(varargin{:});
-end
-
 % ---- evaluation from the definitions ------------------------------------
-
-% Exponent vectors (one per row) of all monomials of degree d in n
-% variables, in any order.
-function e = exponents_of_degree(n, d)
-  if n == 0
-    e = zeros(d == 0, 0);
-    return;
-  end
-  bars = nchoosek(1:d + n - 1, n - 1);
-  if n == 1
-    bars = zeros(1, 0);
-  end
-  m = rows(bars);
-  edges = [zeros(m, 1), bars, (d + n) * ones(m, 1)];
-  e = diff(edges, 1, 2) - 1;
-end
-
-% Exponent vectors of the columns of a coefficient matrix over the
-% sub-vector lengths given, degrees d0..d1. Within a degree the reduced
-% order compares, sub-vector by sub-vector, first the degree of the part
-% (higher first), then its exponents variable by variable (larger first):
-% the ascending order of the keys [-deg(S1), -e(S1), -deg(S2), -e(S2), ...].
-function e = reduced_exponents(lengths, d0, d1)
-  lengths = lengths(lengths > 0);
-  n = sum(lengths);
-  e = zeros(0, n);
-  for d = d0:d1
-    block = exponents_of_degree(n, d);
-    keys = zeros(rows(block), 0);
-    start = 0;
-    for l = lengths(:)'
-      part = block(:, start + 1:start + l);
-      keys = [keys, -sum(part, 2), -part];
-      start += l;
-    end
-    if columns(keys) == 0
-      order = 1:rows(block);
-    else
-      [~, order] = sortrows(keys);
-    end
-    e = [e; block(order, :)];
-  end
-end
-
-% The values of the monomials of the columns at the point x (column).
-function m = monomial_values(e, x)
-  m = ones(rows(e), 1);
-  for v = 1:columns(e)
-    m .*= x(v) .^ e(:, v);
-  end
-end
 
 % A random size matrix pair obeying the pairing rule, with its counts.
 function [nf, ng] = random_sizes(rows_, outcols)

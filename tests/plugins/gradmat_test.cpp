@@ -3,135 +3,19 @@
 // and complex maps against a slow reference written from the definitions
 // (reduced order by sorting exponent vectors, derivatives term by term).
 #include <cmath>
-#include <complex>
-#include <map>
 #include <random>
 #include <sstream>
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
-using cplx = std::complex<double>;
-using expo = std::vector<int>;
-using poly = std::map<expo, cplx>;
-
 // ---------------------------------------------------------------------------
 // Reference
 
-void degreeblock(int n, int d, int v, expo* e, std::vector<expo>* out) {
-    if (v == n - 1 || n == 0) {
-        if (n == 0) {
-            if (d == 0) out->push_back(*e);
-            return;
-        }
-        (*e)[v] = d;
-        out->push_back(*e);
-        (*e)[v] = 0;
-        return;
-    }
-    for (int k = d; k >= 0; --k) {
-        (*e)[v] = k;
-        degreeblock(n, d - k, v + 1, e, out);
-    }
-    (*e)[v] = 0;
-}
-
-// Reduced order of the sub-vectors `lengths`: at the first sub-vector where
-// the two monomials differ, the higher degree there comes first, and at
-// equal degree the larger exponent at the first variable that differs.
-bool reducedbefore(const expo& a, const expo& b, const std::vector<int>& lengths) {
-    int start = 0;
-    for (int len : lengths) {
-        if (len <= 0) continue;
-        int da = 0, db = 0;
-        for (int v = start; v < start + len; ++v) da += a[v], db += b[v];
-        if (da != db) return da > db;
-        for (int v = start; v < start + len; ++v)
-            if (a[v] != b[v]) return a[v] > b[v];
-        start += len;
-    }
-    return false;
-}
-
-// The columns of a coefficient matrix over `lengths`, degrees d0..d1.
-std::vector<expo> reducedcolumns(const std::vector<int>& lengths, int d0, int d1) {
-    int n = 0;
-    for (int len : lengths) n += len > 0 ? len : 0;
-    std::vector<expo> all;
-    for (int d = d0; d <= d1; ++d) {
-        std::vector<expo> block;
-        expo e(n, 0);
-        degreeblock(n, d, 0, &e, &block);
-        std::stable_sort(block.begin(), block.end(), [&](const expo& a, const expo& b) {
-            return reducedbefore(a, b, lengths);
-        });
-        all.insert(all.end(), block.begin(), block.end());
-    }
-    return all;
-}
-
-// Rows of a coefficient matrix as polynomials over nglobal variables;
-// vars[k] is the global number of the operand's variable k.
-std::vector<poly> readpolys(const std::vector<cplx>& coef, int rows,
-                            const std::vector<int>& lengths, int d0, int d1,
-                            const std::vector<int>& vars, int nglobal) {
-    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
-    std::vector<poly> p(rows);
-    for (size_t k = 0; k < cols.size(); ++k) {
-        expo e(nglobal, 0);
-        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
-        for (int r = 0; r < rows; ++r) {
-            cplx x = coef[k * rows + r];
-            if (x != 0.0) p[r][e] += x;
-        }
-    }
-    return p;
-}
-
-// The expected matrix over `lengths`: every term must have a column.
-std::vector<cplx> writepolys(const std::vector<poly>& p, const std::vector<int>& lengths, int d0,
-                             int d1, const std::vector<int>& vars, int nglobal) {
-    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
-    std::map<expo, size_t> column;
-    for (size_t k = 0; k < cols.size(); ++k) {
-        expo e(nglobal, 0);
-        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
-        column[e] = k;
-    }
-    size_t rows = p.size();
-    std::vector<cplx> out(rows * cols.size());
-    for (size_t r = 0; r < rows; ++r)
-        for (const auto& [e, x] : p[r]) {
-            auto it = column.find(e);
-            if (it == column.end())
-                ADD_FAILURE() << "term outside the result's columns";
-            else
-                out[it->second * rows + r] += x;
-        }
-    return out;
-}
-
-int degreeof(const expo& e) {
-    int d = 0;
-    for (int x : e) d += x;
-    return d;
-}
-
-poly derivative(const poly& p, int v, int d0, int d1) {
-    poly q;
-    for (const auto& [e, x] : p) {
-        if (e[v] == 0) continue;
-        expo f = e;
-        f[v]--;
-        int d = degreeof(f);
-        if (d >= d0 && d <= d1) q[f] += x * double(e[v]);
-    }
-    return q;
-}
-
 // One sub-vector: a = nf(l, N), b = nj(l), and the output columns.
 struct layout {
-    std::vector<std::vector<double>> nf;  // rows of nf
+    sizerows nf;  // rows of nf
     std::vector<double> nj;
 };
 
@@ -145,13 +29,9 @@ struct jacobianref {
 jacobianref referencejacobian(const layout& L, const std::vector<cplx>& f, int df0, int df1, int d0,
                               int d1) {
     int M = L.nf.size(), N = M ? L.nf[0].size() : 2;
-    int R = M ? 1 : 0;
-    for (int c = 0; c < N - 1 && M; ++c) {
-        int s = 0;
-        for (int l = 0; l < M; ++l) s += L.nf[l][c];
-        R *= s;
-    }
-    std::vector<int> flens, jlens, fvars, jvars, chosen;
+    int R = componentcount(L.nf);
+    lengthlist flens, jlens;
+    std::vector<int> fvars, jvars, chosen;
     int g = 0;
     for (int l = 0; l < M; ++l) {
         int a = L.nf[l][N - 1], b = L.nj[l], n = std::max(a, b);
@@ -176,47 +56,6 @@ jacobianref referencejacobian(const layout& L, const std::vector<cplx>& f, int d
 
 // ---------------------------------------------------------------------------
 // Calls
-
-mxArray* sizematrix(const std::vector<std::vector<double>>& rows, size_t cols) {
-    std::vector<double> flat;
-    for (const auto& r : rows) flat.insert(flat.end(), r.begin(), r.end());
-    return thmat(rows.size(), cols, flat);
-}
-
-mxArray* coefmatrix(const std::vector<cplx>& c, size_t rows, size_t cols, bool complex) {
-    std::vector<double> re(c.size()), im;
-    for (size_t k = 0; k < c.size(); ++k) re[k] = c[k].real();
-    if (complex && !c.empty()) {
-        im.resize(c.size());
-        for (size_t k = 0; k < c.size(); ++k) im[k] = c[k].imag();
-    }
-    return thdouble(rows, cols, re, im);
-}
-
-std::vector<cplx> randomcoef(size_t count, bool complex, std::mt19937* rng) {
-    std::uniform_int_distribution<int> pick(-3, 3);
-    std::vector<cplx> c(count);
-    for (cplx& x : c) x = cplx(pick(*rng), complex ? pick(*rng) : 0);
-    return c;
-}
-
-mxArray* degrees(int d0, int d1) {
-    return throwvec({double(d0), double(d1)});
-}
-
-void expectmatrix(const mxArray* a, const std::vector<cplx>& expected, int rows, int cols,
-                  bool complex) {
-    ASSERT_EQ(mxGetM(a), size_t(rows));
-    ASSERT_EQ(mxGetN(a), size_t(cols));
-    ASSERT_EQ(mxIsComplex(a), complex);
-    std::vector<double> re = threal(a), im = thimag(a);
-    for (size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_EQ(re[k], expected[k].real()) << "element " << k;
-        if (complex) {
-            EXPECT_EQ(im[k], expected[k].imag()) << "element " << k;
-        }
-    }
-}
 
 std::vector<double> values(const mxArray* a) {
     return threal(a);
@@ -253,14 +92,15 @@ TEST_F(GradmatTest, ShapeExamplesAndSizeMatrices) {
     std::mt19937 rng(11);
     for (const auto& c : cases) {
         for (bool complex : {false, true}) {
-            std::vector<cplx> f = randomcoef(c.frows * c.fcols, complex, &rng);
-            auto out = callok(mexFunction, 2,
-                              {coefmatrix(f, c.frows, c.fcols, complex), sizematrix(c.L.nf, 2),
-                               degrees(c.df0, c.df1), thcolvec(c.L.nj), degrees(c.d0, c.d1)});
+            std::vector<cplx> f = randomcoefs(c.frows * c.fcols, complex, &rng);
+            auto out =
+                callok(mexFunction, 2,
+                       {coefarray(f, c.frows, c.fcols, complex), sizearray(c.L.nf, 2),
+                        degreerange(c.df0, c.df1), thcolvec(c.L.nj), degreerange(c.d0, c.d1)});
             jacobianref ref = referencejacobian(c.L, f, c.df0, c.df1, c.d0, c.d1);
             ASSERT_EQ(ref.rows, c.jrows);
             ASSERT_EQ(ref.cols, c.jcols);
-            expectmatrix(out[0], ref.J, c.jrows, c.jcols, complex);
+            expectcoefs(out[0], ref.J, c.jrows, c.jcols, complex);
             std::vector<double> s = values(out[1]);
             ASSERT_EQ(mxGetM(out[1]), size_t(c.srows));
             ASSERT_EQ(mxGetN(out[1]), 3u);
@@ -335,17 +175,12 @@ TEST_F(GradmatTest, RandomMapsAgainstReference) {
         }
         int df0 = deg(rng), df1 = df0 + deg(rng), d0 = deg(rng), d1 = d0 + deg(rng);
         bool complex = trial % 2 == 1;
-        std::vector<int> flens;
-        int R = 1;
-        for (int c = 0; c < N - 1; ++c) {
-            int s = 0;
-            for (int l = 0; l < M; ++l) s += L.nf[l][c];
-            R *= s;
-        }
+        lengthlist flens;
+        int R = componentcount(L.nf);
         for (int l = 0; l < M; ++l)
             if (L.nf[l][N - 1]) flens.push_back(L.nf[l][N - 1]);
         int fcols = reducedcolumns(flens, df0, df1).size();
-        std::vector<cplx> f = randomcoef(R * fcols, complex, &rng);
+        std::vector<cplx> f = randomcoefs(R * fcols, complex, &rng);
         std::ostringstream trace;
         trace << "trial " << trial << ": nf rows";
         for (int l = 0; l < M; ++l) {
@@ -357,10 +192,10 @@ TEST_F(GradmatTest, RandomMapsAgainstReference) {
               << complex;
         SCOPED_TRACE(trace.str());
         auto out = callok(mexFunction, 1,
-                          {coefmatrix(f, R, fcols, complex), sizematrix(L.nf, N), degrees(df0, df1),
-                           thcolvec(L.nj), degrees(d0, d1)});
+                          {coefarray(f, R, fcols, complex), sizearray(L.nf, N),
+                           degreerange(df0, df1), thcolvec(L.nj), degreerange(d0, d1)});
         jacobianref ref = referencejacobian(L, f, df0, df1, d0, d1);
-        expectmatrix(out[0], ref.J, ref.rows, ref.cols, complex && !f.empty());
+        expectcoefs(out[0], ref.J, ref.rows, ref.cols, complex && !f.empty());
     }
 }
 
@@ -441,23 +276,13 @@ TEST_F(GradmatTest, MessagesInCheckOrder) {
     EXPECT_TRUE(thcall(mexFunction, 1, {f, nf, throwvec({-0.5, 2}), nj, d}).ok);
 }
 
-// nf with one component and `count` rows of n variables each.
-mxArray* onecomponent(int count, double n) {
-    std::vector<double> x(2 * count, n);
-    for (int l = 0; l < count; ++l) x[l] = l == 0;
-    return thdouble(count, 2, x);
-}
-
-// Entries used as counts, list and variable capacities, degrees and sizes:
-// each rejected after the documented checks and before any allocation.
+// Entries used as counts, list and variable capacities, degrees and sizes,
+// each rejected before any allocation.
 TEST_F(GradmatTest, CapacityChecks) {
     const std::string in = "ERROR: In gradmat(f,nf,df,nj,d), ";
     mxArray* one = thscalar(1);
     mxArray* zero = thscalar(0);
-    struct {
-        std::vector<mxArray*> in;
-        std::string msg;
-    } cases[] = {
+    std::vector<refusal> cases = {
         // nf = [-1 0]: f must be -1 by ntrmsum(0, 1, 1) = 0, which 0x0 passes.
         {{thempty(), thmat(1, 2, {-1, 0}), one, thcolvec({0}), zero},
          "elements of nf must be >= 0."},
@@ -503,17 +328,11 @@ TEST_F(GradmatTest, CapacityChecks) {
         {{thempty(), thmat(2, 2, {0, 0, 0, 0}), one, thcolvec({0, 100}), throwvec({0, 50})},
          "J is too large."},
     };
-    for (const auto& c : cases) {
-        thresult r = thcheckedcall(mexFunction, 1, c.in);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, in + c.msg);
-        EXPECT_EQ(r.callocs, 0u) << c.msg;
-    }
+    expectrefusals(mexFunction, 1, in, cases);
 }
 
-// The documented checks still win over the capacity checks.
+// The documented checks before the size test still win over the added ones.
 TEST_F(GradmatTest, DocumentedChecksComeFirst) {
-    const std::string in = "ERROR: In gradmat(f,nf,df,nj,d), ";
     mxArray* zero = thscalar(0);
     // A negative entry in row 1, the pairing message in row 2.
     EXPECT_EQ(
@@ -531,20 +350,63 @@ TEST_F(GradmatTest, DocumentedChecksComeFirst) {
         callerror(mexFunction, 1,
                   {thmat(1, 1, {1}), thmat(1, 2, {-1, 1}), throwvec({2, 1}), thcolvec({0}), zero}),
         "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.");
-    // A degree above 50 and a wrong f: the size test of f first.
-    EXPECT_EQ(
-        callerror(mexFunction, 1,
-                  {thmat(1, 2, {1, 1}), thmat(1, 2, {1, 1}), thscalar(60), thcolvec({1}), zero}),
-        in + "f should be 1 by 1, not 1 by 2.");
-    // A negative entry (nyf = 2 - 1 = 1) and a wrong f.
-    EXPECT_EQ(
-        callerror(mexFunction, 1,
-                  {thmat(1, 2, {1, 1}), thmat(2, 2, {1, 2, 0, -1}), zero, thcolvec({0, 0}), zero}),
-        in + "f should be 1 by 1, not 1 by 2.");
-    // 101 variables and a wrong f.
-    EXPECT_EQ(callerror(mexFunction, 1,
-                        {thmat(1, 2, {1, 1}), thmat(1, 2, {1, 101}), zero, thcolvec({0}), zero}),
-              in + "f should be 1 by 1, not 1 by 2.");
+}
+
+// The size test is formed from the entries of nf, R, nyf and the column
+// count of f: each is checked before it, and the size test before the
+// capacities. Every case has a wrong f.
+TEST_F(GradmatTest, SizeTestBetweenTheAddedChecks) {
+    const std::string in = "ERROR: In gradmat(f,nf,df,nj,d), ";
+    mxArray* wrongf = thmat(1, 2, {1, 1});
+    mxArray* zero = thscalar(0);
+    std::vector<refusal> cases = {
+        // nyf = 2 - 1 = 1 would make a size test
+        {{wrongf, thmat(2, 2, {1, 2, 0, -1}), zero, thcolvec({0, 0}), zero},
+         "elements of nf must be >= 0."},
+        {{wrongf, thmat(1, 2, {1, 0}), zero, thcolvec({NAN}), zero},
+         "elements of nj must be >= 0."},
+        {{wrongf, thmat(1, 3, {65536, 65536, 0}), zero, thcolvec({0}), zero}, "f is too large."},
+        {{wrongf, thmat(2, 2, {2147483647, 0, 2147483647, 0}), thscalar(1), thcolvec({0, 0}), zero},
+         "f is too large."},
+        {{wrongf, thmat(2, 2, {1, 2147483647, 0, 2147483647}), zero, thcolvec({0, 0}), zero},
+         "f has more than 100 variables."},
+        {{wrongf, thmat(1, 2, {1, 100}), throwvec({0, 50}), thcolvec({0}), zero},
+         "f is too large."},
+        // the capacities come after it
+        {{wrongf, thmat(1, 2, {1, 1}), thscalar(60), thcolvec({1}), zero},
+         "f should be 1 by 1, not 1 by 2."},
+        {{wrongf, thmat(1, 2, {1, 101}), zero, thcolvec({0}), zero},
+         "f should be 1 by 1, not 1 by 2."},
+        {{wrongf, onecomponent(51, 1), zero, thcolvec(std::vector<double>(51, 0)), zero},
+         "f should be 1 by 1, not 1 by 2."},
+    };
+    expectrefusals(mexFunction, 1, in, cases);
+}
+
+// Among the capacities: each list before its variables, f before J, then
+// the degrees, then the sizes of the work arrays.
+TEST_F(GradmatTest, CapacitiesInOrder) {
+    const std::string in = "ERROR: In gradmat(f,nf,df,nj,d), ";
+    mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    // nf = [1 101; 0 0; ...; 0 0] with nj = [0; 1; ...; 1]: 101 variables of
+    // f, 51 sub-vectors of J.
+    std::vector<double> nf(2 * 51, 0), nj(51, 1);
+    nf[0] = 1, nf[51] = 101, nj[0] = 0;
+    std::vector<refusal> cases = {
+        {{one, thdouble(51, 2, nf), zero, thcolvec(nj), zero}, "f has more than 100 variables."},
+        {{one, onecomponent(51, 0), zero, thcolvec(std::vector<double>(51, 1)), throwvec({0, 51})},
+         "J has more than 50 sub-vectors."},
+        {{one, thmat(2, 2, {1, 60, 0, 0}), zero, thcolvec({0, 41}), throwvec({0, 51})},
+         "J has more than 100 variables."},
+        // f has no monomial of degree 51 over no variables: 1 by 0
+        {{thempty(1, 0), thmat(2, 2, {1, 0, 0, 0}), thscalar(51), thcolvec({0, 100}),
+          throwvec({0, 50})},
+         "elements of df must be <= 50."},
+        {{one, thmat(2, 2, {1, 0, 0, 0}), zero, thcolvec({0, 100}), throwvec({0, 51})},
+         "elements of d must be <= 50."},
+    };
+    expectrefusals(mexFunction, 1, in, cases);
 }
 
 }  // namespace

@@ -4,156 +4,27 @@
 // slow reference written from the definitions (reduced order by sorting
 // exponent vectors; h_i = sum over v of (df_i/dy_v) g_v, term by term).
 #include <cmath>
-#include <complex>
-#include <map>
 #include <random>
 #include <sstream>
 #include "counting.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
-using cplx = std::complex<double>;
-using expo = std::vector<int>;
-using poly = std::map<expo, cplx>;
-
 // ---------------------------------------------------------------------------
 // Reference
 
-void degreeblock(int n, int d, int v, expo* e, std::vector<expo>* out) {
-    if (v == n - 1 || n == 0) {
-        if (n == 0) {
-            if (d == 0) out->push_back(*e);
-            return;
-        }
-        (*e)[v] = d;
-        out->push_back(*e);
-        (*e)[v] = 0;
-        return;
-    }
-    for (int k = d; k >= 0; --k) {
-        (*e)[v] = k;
-        degreeblock(n, d - k, v + 1, e, out);
-    }
-    (*e)[v] = 0;
-}
-
-// Reduced order of the sub-vectors `lengths`: at the first sub-vector where
-// the two monomials differ, the higher degree there comes first, and at
-// equal degree the larger exponent at the first variable that differs.
-bool reducedbefore(const expo& a, const expo& b, const std::vector<int>& lengths) {
-    int start = 0;
-    for (int len : lengths) {
-        if (len <= 0) continue;
-        int da = 0, db = 0;
-        for (int v = start; v < start + len; ++v) da += a[v], db += b[v];
-        if (da != db) return da > db;
-        for (int v = start; v < start + len; ++v)
-            if (a[v] != b[v]) return a[v] > b[v];
-        start += len;
-    }
-    return false;
-}
-
-// The columns of a coefficient matrix over `lengths`, degrees d0..d1.
-std::vector<expo> reducedcolumns(const std::vector<int>& lengths, int d0, int d1) {
-    int n = 0;
-    for (int len : lengths) n += len > 0 ? len : 0;
-    std::vector<expo> all;
-    for (int d = d0; d <= d1; ++d) {
-        std::vector<expo> block;
-        expo e(n, 0);
-        degreeblock(n, d, 0, &e, &block);
-        std::stable_sort(block.begin(), block.end(), [&](const expo& a, const expo& b) {
-            return reducedbefore(a, b, lengths);
-        });
-        all.insert(all.end(), block.begin(), block.end());
-    }
-    return all;
-}
-
-// Rows of a coefficient matrix as polynomials over nglobal variables;
-// vars[k] is the global number of the operand's variable k.
-std::vector<poly> readpolys(const std::vector<cplx>& coef, int rows,
-                            const std::vector<int>& lengths, int d0, int d1,
-                            const std::vector<int>& vars, int nglobal) {
-    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
-    std::vector<poly> p(rows);
-    for (size_t k = 0; k < cols.size(); ++k) {
-        expo e(nglobal, 0);
-        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
-        for (int r = 0; r < rows; ++r) {
-            cplx x = coef[k * rows + r];
-            if (x != 0.0) p[r][e] += x;
-        }
-    }
-    return p;
-}
-
-// The expected matrix over `lengths`: every term must have a column.
-std::vector<cplx> writepolys(const std::vector<poly>& p, const std::vector<int>& lengths, int d0,
-                             int d1, const std::vector<int>& vars, int nglobal) {
-    std::vector<expo> cols = reducedcolumns(lengths, d0, d1);
-    std::map<expo, size_t> column;
-    for (size_t k = 0; k < cols.size(); ++k) {
-        expo e(nglobal, 0);
-        for (size_t v = 0; v < vars.size(); ++v) e[vars[v]] = cols[k][v];
-        column[e] = k;
-    }
-    size_t rows = p.size();
-    std::vector<cplx> out(rows * cols.size());
-    for (size_t r = 0; r < rows; ++r)
-        for (const auto& [e, x] : p[r]) {
-            auto it = column.find(e);
-            if (it == column.end())
-                ADD_FAILURE() << "term outside the result's columns";
-            else
-                out[it->second * rows + r] += x;
-        }
-    return out;
-}
-
-int degreeof(const expo& e) {
-    int d = 0;
-    for (int x : e) d += x;
-    return d;
-}
-
-poly derivative(const poly& p, int v, int d0, int d1) {
-    poly q;
-    for (const auto& [e, x] : p) {
-        if (e[v] == 0) continue;
-        expo f = e;
-        f[v]--;
-        int d = degreeof(f);
-        if (d >= d0 && d <= d1) q[f] += x * double(e[v]);
-    }
-    return q;
-}
-
-// One sub-vector: a = nf(l, N), b = nj(l), and the output columns.
-
-poly product(const poly& p, const poly& q, int d0, int d1) {
-    poly r;
-    for (const auto& [e, x] : p)
-        for (const auto& [f, y] : q) {
-            expo s = e;
-            for (size_t v = 0; v < s.size(); ++v) s[v] += f[v];
-            int d = degreeof(s);
-            if (d >= d0 && d <= d1) r[s] += x * y;
-        }
-    return r;
-}
-
 // The size matrices: rows of nf (output columns, then a) and of ng (b, c).
 struct layout {
-    std::vector<std::vector<double>> nf;
-    std::vector<std::vector<double>> ng;
+    sizerows nf;
+    sizerows ng;
 };
 
 struct derived {
     int R = 0, nyg = 0, nglobal = 0;
-    std::vector<int> flens, glens, rlens, fvars, gvars, rvars;
+    lengthlist flens, glens, rlens;
+    std::vector<int> fvars, gvars, rvars;
     std::vector<std::pair<int, int>> directions;  // (variable, row of g)
 };
 
@@ -163,12 +34,7 @@ struct derived {
 derived derive(const layout& L) {
     derived D;
     int M = L.nf.size(), N = M ? L.nf[0].size() : 2;
-    D.R = M ? 1 : 0;
-    for (int c = 0; c < N - 1 && M; ++c) {
-        int s = 0;
-        for (int l = 0; l < M; ++l) s += L.nf[l][c];
-        D.R *= s;
-    }
+    D.R = componentcount(L.nf);
     for (int l = 0; l < M; ++l) {
         int a = L.nf[l][N - 1], b = L.ng[l][0], c = L.ng[l][1];
         int n = std::max(a, std::max(b, c));
@@ -214,47 +80,6 @@ liedvref referenceliedv(const layout& L, const std::vector<cplx>& f, int df0, in
 // ---------------------------------------------------------------------------
 // Calls
 
-mxArray* sizematrix(const std::vector<std::vector<double>>& rows, size_t cols) {
-    std::vector<double> flat;
-    for (const auto& r : rows) flat.insert(flat.end(), r.begin(), r.end());
-    return thmat(rows.size(), cols, flat);
-}
-
-mxArray* coefmatrix(const std::vector<cplx>& c, size_t rows, size_t cols, bool complex) {
-    std::vector<double> re(c.size()), im;
-    for (size_t k = 0; k < c.size(); ++k) re[k] = c[k].real();
-    if (complex && !c.empty()) {
-        im.resize(c.size());
-        for (size_t k = 0; k < c.size(); ++k) im[k] = c[k].imag();
-    }
-    return thdouble(rows, cols, re, im);
-}
-
-std::vector<cplx> randomcoef(size_t count, bool complex, std::mt19937* rng) {
-    std::uniform_int_distribution<int> pick(-3, 3);
-    std::vector<cplx> c(count);
-    for (cplx& x : c) x = cplx(pick(*rng), complex ? pick(*rng) : 0);
-    return c;
-}
-
-mxArray* degrees(int d0, int d1) {
-    return throwvec({double(d0), double(d1)});
-}
-
-void expectmatrix(const mxArray* a, const std::vector<cplx>& expected, int rows, int cols,
-                  bool complex) {
-    ASSERT_EQ(mxGetM(a), size_t(rows));
-    ASSERT_EQ(mxGetN(a), size_t(cols));
-    ASSERT_EQ(mxIsComplex(a), complex);
-    std::vector<double> re = threal(a), im = thimag(a);
-    for (size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_EQ(re[k], expected[k].real()) << "element " << k;
-        if (complex) {
-            EXPECT_EQ(im[k], expected[k].imag()) << "element " << k;
-        }
-    }
-}
-
 class LiedvTest : public ThTest {};
 
 struct operands {
@@ -270,8 +95,8 @@ operands randomoperands(const layout& L, int df0, int df1, int dg0, int dg1, int
     operands op;
     op.df0 = df0, op.df1 = df1, op.dg0 = dg0, op.dg1 = dg1, op.d0 = d0, op.d1 = d1;
     op.fcomplex = fcomplex, op.gcomplex = gcomplex;
-    op.f = randomcoef(D.R * reducedcolumns(D.flens, df0, df1).size(), fcomplex, rng);
-    op.g = randomcoef(D.nyg * reducedcolumns(D.glens, dg0, dg1).size(), gcomplex, rng);
+    op.f = randomcoefs(D.R * reducedcolumns(D.flens, df0, df1).size(), fcomplex, rng);
+    op.g = randomcoefs(D.nyg * reducedcolumns(D.glens, dg0, dg1).size(), gcomplex, rng);
     return op;
 }
 
@@ -279,13 +104,13 @@ std::vector<mxArray*> inputs(const layout& L, const operands& op) {
     derived D = derive(L);
     int fcols = reducedcolumns(D.flens, op.df0, op.df1).size();
     int gcols = reducedcolumns(D.glens, op.dg0, op.dg1).size();
-    return {coefmatrix(op.f, D.R, fcols, op.fcomplex),
-            sizematrix(L.nf, L.nf[0].size()),
-            degrees(op.df0, op.df1),
-            coefmatrix(op.g, D.nyg, gcols, op.gcomplex),
-            sizematrix(L.ng, 2),
-            degrees(op.dg0, op.dg1),
-            degrees(op.d0, op.d1)};
+    return {coefarray(op.f, D.R, fcols, op.fcomplex),
+            sizearray(L.nf, L.nf[0].size()),
+            degreerange(op.df0, op.df1),
+            coefarray(op.g, D.nyg, gcols, op.gcomplex),
+            sizearray(L.ng, 2),
+            degreerange(op.dg0, op.dg1),
+            degreerange(op.d0, op.d1)};
 }
 
 // The call against the reference; the real path reads g's real part only.
@@ -297,7 +122,7 @@ void expectreference(const layout& L, const operands& op) {
     if (!complex)
         for (cplx& x : g) x = x.real();
     liedvref ref = referenceliedv(L, op.f, op.df0, op.df1, g, op.dg0, op.dg1, op.d0, op.d1);
-    expectmatrix(out[0], ref.h, ref.rows, ref.cols, complex);
+    expectcoefs(out[0], ref.h, ref.rows, ref.cols, complex);
 }
 
 std::vector<double> sizesof(const mxArray* a) {
@@ -567,28 +392,19 @@ TEST_F(LiedvTest, MessagesInCheckOrder) {
     EXPECT_TRUE(thcheckedcall(mexFunction, 1, {f, nf, throwvec({-0.5, 2}), g, ng, dg, d}).ok);
 }
 
-// nf (or ng) with one component and `count` rows of the given entries.
-std::vector<std::vector<double>> repeatrows(int count, std::vector<double> row) {
-    return std::vector<std::vector<double>>(count, row);
+// count copies of one row of a size matrix.
+sizerows repeatrows(int count, std::vector<double> row) {
+    return sizerows(count, row);
 }
 
-mxArray* onecomponent(int count, double a) {
-    std::vector<double> x(2 * count, a);
-    for (int l = 0; l < count; ++l) x[l] = l == 0;
-    return thdouble(count, 2, x);
-}
-
-// Entries used as counts, list and variable capacities, degrees and sizes:
-// each rejected after the documented checks and before any allocation.
+// Entries used as counts, list and variable capacities, degrees and sizes,
+// each rejected before any allocation.
 TEST_F(LiedvTest, CapacityChecks) {
     const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
     mxArray* one = thscalar(1);
     mxArray* zero = thscalar(0);
     mxArray* e = thempty();
-    struct {
-        std::vector<mxArray*> in;
-        std::string msg;
-    } cases[] = {
+    std::vector<refusal> cases = {
         {{one, thmat(1, 2, {1, -1}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
          "elements of nf must be >= 0."},
         {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {NAN, 0}), one, zero},
@@ -597,12 +413,12 @@ TEST_F(LiedvTest, CapacityChecks) {
          "elements of ng must be >= 0."},
         {{one, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {3e9, 0}), one, zero},
          "elements of ng must be < 2147483648."},
-        {{one, onecomponent(51, 1), zero, e, sizematrix(repeatrows(51, {0, 0}), 2), zero, zero},
+        {{one, onecomponent(51, 1), zero, e, sizearray(repeatrows(51, {0, 0}), 2), zero, zero},
          "f has more than 50 sub-vectors."},
-        {{one, onecomponent(51, 0), zero, e, sizematrix(repeatrows(51, {0, 1}), 2), zero, zero},
+        {{one, onecomponent(51, 0), zero, e, sizearray(repeatrows(51, {0, 1}), 2), zero, zero},
          "g has more than 50 sub-vectors."},
         {{one, onecomponent(51, 0), zero, thmat(51, 1, std::vector<double>(51, 1)),
-          sizematrix(repeatrows(51, {1, 0}), 2), zero, zero},
+          sizearray(repeatrows(51, {1, 0}), 2), zero, zero},
          "the result has more than 50 sub-vectors."},
         {{one, thmat(1, 2, {1, 101}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
          "f has more than 100 variables."},
@@ -636,17 +452,11 @@ TEST_F(LiedvTest, CapacityChecks) {
           throwvec({0, 50})},
          "the result is too large."},
     };
-    for (const auto& c : cases) {
-        thresult r = thcheckedcall(mexFunction, 1, c.in);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, in + c.msg);
-        EXPECT_EQ(r.callocs, 0u) << c.msg;
-    }
+    expectrefusals(mexFunction, 1, in, cases);
 }
 
-// The documented checks still win over the capacity checks.
+// The documented checks before the size tests still win over the added ones.
 TEST_F(LiedvTest, DocumentedChecksComeFirst) {
-    const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
     mxArray* one = thscalar(1);
     mxArray* zero = thscalar(0);
     // A negative entry in row 1, the pairing message in row 2.
@@ -655,31 +465,90 @@ TEST_F(LiedvTest, DocumentedChecksComeFirst) {
                          zero, zero}),
               PAIRING);
     // 52 sub-vectors, the pairing message in the last row.
-    std::vector<std::vector<double>> ng = repeatrows(52, {0, 0});
+    sizerows ng = repeatrows(52, {0, 0});
     ng[51] = {0, 2};
     EXPECT_EQ(callerror(mexFunction, 1,
-                        {one, onecomponent(52, 1), zero, one, sizematrix(ng, 2), zero, zero}),
+                        {one, onecomponent(52, 1), zero, one, sizearray(ng, 2), zero, zero}),
               PAIRING);
     // A negative entry and a degree order failure.
     EXPECT_EQ(callerror(mexFunction, 1,
                         {one, thmat(1, 2, {1, -1}), zero, one, thmat(1, 2, {0, 0}), zero,
                          throwvec({1, 0})}),
               "ERROR: In liedv(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.");
-    // A negative entry (R = 1 - 1 = 0, so f 0x0 passes) and a wrong g.
-    EXPECT_EQ(callerror(mexFunction, 1,
-                        {thempty(), thmat(2, 2, {1, 1, -1, 0}), zero, throwvec({1, 2}),
-                         thmat(2, 2, {1, 1, 0, 0}), zero, zero}),
-              in + "g should be 1 by 1, not 1 by 2.");
-    // A degree above 50 and a wrong g.
-    EXPECT_EQ(callerror(mexFunction, 1,
-                        {one, thmat(1, 2, {1, 1}), zero, throwvec({1, 2}), thmat(1, 2, {1, 1}),
-                         thscalar(60), zero}),
-              in + "g should be 1 by 1, not 1 by 2.");
-    // 101 variables and a wrong f.
-    EXPECT_EQ(callerror(mexFunction, 1,
-                        {throwvec({1, 2}), thmat(1, 2, {1, 101}), zero, thempty(),
-                         thmat(1, 2, {0, 0}), zero, zero}),
-              in + "f should be 1 by 1, not 1 by 2.");
+}
+
+// The size tests are formed from the entries of nf and ng, R, nyf, nyg, nx
+// and the column counts of f and g: each is checked before them, and the
+// size tests before the capacities. Every case has a wrong f or g.
+TEST_F(LiedvTest, SizeTestsBetweenTheAddedChecks) {
+    const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
+    mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    mxArray* e = thempty();
+    mxArray* wrong = throwvec({1, 2});
+    mxArray* nozero = thmat(2, 2, {1, 0, 0, 0});  // one component, no variable of f
+    std::vector<refusal> cases = {
+        // R = 1 - 1 = 0, so f 0x0 would pass
+        {{e, thmat(2, 2, {1, 1, -1, 0}), zero, wrong, thmat(2, 2, {1, 1, 0, 0}), zero, zero},
+         "elements of nf must be >= 0."},
+        {{wrong, thmat(1, 2, {1, 0}), zero, e, thmat(1, 2, {NAN, 0}), one, zero},
+         "elements of ng must be >= 0."},
+        {{wrong, thmat(1, 3, {65536, 65536, 0}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
+         "f is too large."},
+        {{wrong, thmat(2, 2, {1, 2147483647, 0, 2147483647}), zero, e, thmat(2, 2, {0, 0, 0, 0}),
+          zero, zero},
+         "f has more than 100 variables."},
+        {{one, nozero, zero, wrong, thmat(2, 2, {2147483647, 0, 2147483647, 0}), zero, zero},
+         "g is too large."},
+        {{one, nozero, zero, wrong, thmat(2, 2, {0, 2147483647, 0, 2147483647}), zero, zero},
+         "g has more than 100 variables."},
+        {{wrong, thmat(1, 2, {1, 100}), throwvec({0, 50}), e, thmat(1, 2, {0, 0}), zero, zero},
+         "f is too large."},
+        {{one, nozero, zero, wrong, thmat(2, 2, {1, 0, 0, 100}), throwvec({0, 50}), zero},
+         "g is too large."},
+        // the capacities come after them
+        {{one, thmat(1, 2, {1, 1}), zero, wrong, thmat(1, 2, {1, 1}), thscalar(60), zero},
+         "g should be 1 by 1, not 1 by 2."},
+        {{wrong, thmat(1, 2, {1, 101}), zero, e, thmat(1, 2, {0, 0}), zero, zero},
+         "f should be 1 by 1, not 1 by 2."},
+        {{wrong, onecomponent(51, 1), zero, e, sizearray(repeatrows(51, {0, 0}), 2), zero, zero},
+         "f should be 1 by 1, not 1 by 2."},
+    };
+    expectrefusals(mexFunction, 1, in, cases);
+}
+
+// Among the capacities: each list before its variables, f, g and then the
+// result, then the degrees, then the sizes of the work arrays.
+TEST_F(LiedvTest, CapacitiesInOrder) {
+    const std::string in = "ERROR: In liedv(f,nf,df,g,ng,dg,d), ";
+    mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    mxArray* e = thempty();
+    // Row 1 with 101 variables of f, 50 rows with one variable of g each.
+    sizerows nf = repeatrows(51, {0, 0}), ng = repeatrows(51, {0, 1});
+    nf[0] = {1, 101};
+    ng[0] = {0, 0};
+    // Row 1 with 101 variables of g, 50 rows with one component of g each.
+    sizerows ng101 = repeatrows(51, {1, 0});
+    ng101[0] = {0, 101};
+    std::vector<refusal> cases = {
+        {{one, sizearray(nf, 2), zero, e, sizearray(ng, 2), zero, zero},
+         "f has more than 100 variables."},
+        {{one, onecomponent(51, 0), zero, e, sizearray(repeatrows(51, {0, 2}), 2), zero, zero},
+         "g has more than 50 sub-vectors."},
+        {{one, onecomponent(51, 0), zero, thmat(50, 1, std::vector<double>(50, 1)),
+          sizearray(ng101, 2), zero, zero},
+         "g has more than 100 variables."},
+        {{one, thmat(2, 2, {1, 60, 0, 0}), zero, thmat(41, 1, std::vector<double>(41, 1)),
+          thmat(2, 2, {0, 0, 41, 0}), zero, throwvec({0, 51})},
+         "the result has more than 100 variables."},
+        {{one, thmat(1, 2, {1, 1}), thscalar(51), one, thmat(1, 2, {1, 1}), thscalar(51), zero},
+         "elements of df must be <= 50."},
+        {{one, thmat(2, 2, {1, 1, 0, 0}), one, one, thmat(2, 2, {1, 1, 0, 99}), zero,
+          throwvec({0, 51})},
+         "elements of d must be <= 50."},
+    };
+    expectrefusals(mexFunction, 1, in, cases);
 }
 
 }  // namespace

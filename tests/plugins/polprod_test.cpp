@@ -11,13 +11,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
 typedef std::vector<double> values;
-typedef std::complex<double> cplx;
-typedef std::vector<int> expvec;
 
 class PolprodTest : public ThTest {};
 
@@ -43,15 +42,13 @@ std::vector<mxArray*> with(std::vector<mxArray*> in,
 }
 
 // A size matrix from its rows.
-mxArray* sizemat(const std::vector<values>& rows) {
-    values all;
-    for (const values& r : rows) all.insert(all.end(), r.begin(), r.end());
-    return thmat(rows.size(), rows.empty() ? 3 : rows[0].size(), all);
+mxArray* sizemat(const sizerows& rows) {
+    return sizearray(rows, rows.empty() ? 3 : rows[0].size());
 }
 
 // first, then count copies of rest.
-std::vector<values> repeatrows(const values& first, size_t count, const values& rest) {
-    std::vector<values> rows = {first};
+sizerows repeatrows(const values& first, size_t count, const values& rest) {
+    sizerows rows = {first};
     for (size_t k = 0; k < count; ++k) rows.push_back(rest);
     return rows;
 }
@@ -192,7 +189,9 @@ TEST_F(PolprodTest, MessagesInCheckOrder) {
 }
 
 // The checks that keep the inputs within the fixed capacities and 32-bit
-// sizes, in their order among themselves and after the documented checks.
+// sizes, in their order among themselves and around the documented checks:
+// the entries and the counts the size tests are formed from before the size
+// tests, the capacities after them.
 TEST_F(PolprodTest, CapacityRejectionsInOrder) {
     const std::string fsubvectors = inmsg("f has more than 50 sub-vectors.");
     const std::string gsubvectors = inmsg("g has more than 50 sub-vectors.");
@@ -204,16 +203,21 @@ TEST_F(PolprodTest, CapacityRejectionsInOrder) {
     // 51 sub-vectors shared by f and g; 26 of f's own beside 25 of g's own.
     mxArray* fiftyoneshared = sizemat(repeatrows({1, 1, 1}, 50, {0, 0, 1}));
     mxArray* fiftyonepairs = sizemat(repeatrows({1, 1, 2}, 50, {0, 0, 2}));
-    std::vector<values> fhalf = repeatrows({1, 1, 1}, 25, {0, 0, 1}), ghalf = fhalf;
+    sizerows fhalf = repeatrows({1, 1, 1}, 25, {0, 0, 1}), ghalf = fhalf;
     for (int k = 0; k < 25; ++k) {
         fhalf.push_back({0, 0, 0});
         ghalf.insert(ghalf.begin() + 1, {0, 0, 0});
     }
     ghalf[0] = {1, 1, 0};
     mxArray* one = thscalar(1);
+    mxArray* zero = thscalar(0);
+    // f and g of example 1 for the degree ranges [0 51] and 51.
+    mxArray* f52 = thmat(2, 52, values(104, 1.0));
+    mxArray* g51 = thcolvec({1, 3});
 
     std::vector<messagecase> cases = {
-        // every entry of nf, then of ng, used as a count
+        // every entry of nf, then of ng, used as a count; f's size (2 by 0
+        // for the converted -0.5 and NaN) would fail too
         {1, with(example1(), {{NF, throwvec({-1, 2, 1})}, {NG, throwvec({2, -1, 1})}}),
          inmsg("elements of nf must be >= 0.")},
         {1, with(example1(), {{NF, throwvec({1, 2, -0.5})}, {NG, throwvec({2, 1, 0})}}),
@@ -230,69 +234,90 @@ TEST_F(PolprodTest, CapacityRejectionsInOrder) {
          inmsg("elements of ng must be < 2147483648.")},
         {1, with(example1(), {{NF, throwvec({1, 2, 0})}, {NG, throwvec({2, -INFINITY})}}),
          inmsg("elements of ng must be >= 0.")},
-        // before the degree caps
         {1, with(example1(), {{NF, throwvec({-1, 2, 1})}, {DF, throwvec({0, 51})}}),
          inmsg("elements of nf must be >= 0.")},
-        // then dg's cap
-        {1, with(example1(), {{DF, throwvec({0, 51})}, {DG, thscalar(51)}}),
-         inmsg("elements of df must be <= 50.")},
-        {1, with(example1(), {{DG, thscalar(51)}, {D, throwvec({0, 51})}}),
-         inmsg("elements of dg must be <= 50.")},
-        {1, with(example1(), {{D, throwvec({0, 51})}}), inmsg("elements of d must be <= 50.")},
-        // before the list caps
-        {1,
-         {one, fiftyoneshared, throwvec({0, 51}), one, fiftyoneshared, one, one},
-         inmsg("elements of df must be <= 50.")},
-        // before g's and the result's list caps
-        {1, {one, fiftyoneshared, one, one, fiftyoneshared, one, one}, fsubvectors},
-        {1,
-         {one, sizemat(repeatrows({1, 1, 0}, 50, {0, 0, 0})), one, one, fiftyoneshared, one, one},
-         gsubvectors},
-        {1, {one, sizemat(fhalf), one, one, sizemat(ghalf), one, one}, hsubvectors},
-        // before the variable cap: 102 variables
-        {1, {one, fiftyonepairs, one, one, fiftyonepairs, one, one}, fsubvectors},
-        // 60 variables of f beside 41 of g; before f's columns, which do not fit
-        {1,
-         {one, thmat(2, 3, {1, 1, 60, 0, 0, 0}), throwvec({0, 50}), one,
-          thmat(2, 3, {1, 1, 0, 0, 0, 41}), one, one},
-         hvariables},
-        {1, {one, throwvec({1, 1, 101}), one, one, throwvec({1, 1, 101}), one, one}, hvariables},
+        // then the rows of f and g, the common list and the columns of f and
+        // g, which the size tests are formed from
         // p = 2^31 - 1 + 1 leaves 32 bits
         {1,
          with(example1(), {{NF, thmat(2, 3, {2147483647.0, 2, 1, 1, 0, 0})},
                            {NG, thmat(2, 3, {2, 1, 1, 0, 0, 0})}}),
          ftoolarge},
-        // p*q = 2^32 rows: reported before f's size
+        // p*q = 2^32 rows
         {1,
          {one, throwvec({65536, 65536, 0}), one, one, throwvec({65536, 1, 0}), one, one},
          ftoolarge},
-        // ntrmsum(100, 0, 50) columns
-        {1,
-         {one, throwvec({1, 1, 100}), throwvec({0, 50}), one, throwvec({1, 1, 100}), one, one},
-         ftoolarge},
-        // f's size before g's rows q*r = 2^32
+        // g's rows q*r = 2^32, before f's size
         {1,
          {zerosmat(1, 1), throwvec({0, 65536, 0}), thscalar(0), zerosmat(0, 0),
           throwvec({65536, 65536, 0}), thscalar(0), one},
-         inmsg("f should be 0 by 1, not 1 by 1.")},
+         gtoolarge},
         {1,
          {zerosmat(0, 0), throwvec({0, 65536, 0}), thscalar(0), zerosmat(0, 0),
           throwvec({65536, 65536, 0}), thscalar(0), one},
          gtoolarge},
+        // 2^32 - 2 variables of f, before f's size
+        {1,
+         {one, thmat(2, 3, {1, 1, 2147483647.0, 0, 0, 2147483647.0}), zero, one,
+          thmat(2, 3, {1, 1, 0, 0, 0, 0}), zero, zero},
+         hvariables},
+        // 51 variables over degrees 0..51: f's columns, before the list and degree caps
+        {1, {one, fiftyoneshared, throwvec({0, 51}), one, fiftyoneshared, one, one}, ftoolarge},
+        // ntrmsum(100, 0, 50) columns
+        {1,
+         {one, throwvec({1, 1, 100}), throwvec({0, 50}), one, throwvec({1, 1, 100}), one, one},
+         ftoolarge},
+        // 60 variables of f beside 41 of g: f's columns do not fit
+        {1,
+         {one, thmat(2, 3, {1, 1, 60, 0, 0, 0}), throwvec({0, 50}), one,
+          thmat(2, 3, {1, 1, 0, 0, 0, 41}), one, one},
+         ftoolarge},
         {1,
          {one, throwvec({1, 1, 0}), thscalar(0), one, throwvec({1, 1, 100}), throwvec({0, 50}),
           one},
          gtoolarge},
+        // then the sizes, before every capacity
+        {1, with(example1(), {{DF, throwvec({0, 51})}, {DG, thscalar(51)}}),
+         inmsg("f should be 2 by 52, not 2 by 1.")},
+        {1,
+         {one, fiftyoneshared, one, one, fiftyoneshared, one, one},
+         inmsg("f should be 1 by 51, not 1 by 1.")},
+        {1,
+         {thmat(1, 11, values(11, 1.0)), thmat(2, 3, {1, 1, 1, 0, 0, 0}), throwvec({0, 10}),
+          throwvec({1, 1}), thmat(2, 3, {1, 1, 0, 0, 0, 99}), thscalar(0), thscalar(0)},
+         inmsg("g should be 1 by 1, not 1 by 2.")},
+        // then the list caps, f, g, the result, each before the variable cap
+        {1, {one, fiftyoneshared, zero, one, fiftyoneshared, zero, one}, fsubvectors},
+        {1,
+         {one, sizemat(repeatrows({1, 1, 0}, 50, {0, 0, 0})), zero, one, fiftyoneshared, zero, one},
+         gsubvectors},
+        {1, {one, sizemat(fhalf), zero, one, sizemat(ghalf), zero, one}, hsubvectors},
+        // 102 variables
+        {1, {one, fiftyonepairs, zero, one, fiftyonepairs, zero, one}, fsubvectors},
+        {1,
+         {one, thmat(2, 3, {1, 1, 60, 0, 0, 0}), zero, one, thmat(2, 3, {1, 1, 0, 0, 0, 41}), zero,
+          one},
+         hvariables},
+        // then the degree caps, df, dg, d
+        {1,
+         {one, throwvec({1, 1, 101}), zero, one, throwvec({1, 1, 101}), zero, throwvec({0, 51})},
+         hvariables},
+        {1, {one, fiftyoneshared, zero, one, fiftyoneshared, zero, throwvec({0, 51})}, fsubvectors},
+        {1, with(example1(), {{F, f52}, {DF, throwvec({0, 51})}, {G, g51}, {DG, thscalar(51)}}),
+         inmsg("elements of df must be <= 50.")},
+        {1, with(example1(), {{G, g51}, {DG, thscalar(51)}, {D, throwvec({0, 51})}}),
+         inmsg("elements of dg must be <= 50.")},
+        {1, with(example1(), {{D, throwvec({0, 51})}}), inmsg("elements of d must be <= 50.")},
+        // then the doubles of the work arrays
+        {1,
+         {thmat(1, 11, values(11, 1.0)), thmat(2, 3, {1, 1, 1, 0, 0, 0}), throwvec({0, 10}), one,
+          thmat(2, 3, {1, 1, 0, 0, 0, 99}), thscalar(0), throwvec({0, 51})},
+         inmsg("elements of d must be <= 50.")},
         // f over 1 of 100 variables, degrees 0..10: widened it would not fit
         {1,
          {thmat(1, 11, values(11, 1.0)), thmat(2, 3, {1, 1, 1, 0, 0, 0}), throwvec({0, 10}), one,
           thmat(2, 3, {1, 1, 0, 0, 0, 99}), thscalar(0), thscalar(0)},
          ftoolarge},
-        // g's size comes first
-        {1,
-         {thmat(1, 11, values(11, 1.0)), thmat(2, 3, {1, 1, 1, 0, 0, 0}), throwvec({0, 10}),
-          throwvec({1, 1}), thmat(2, 3, {1, 1, 0, 0, 0, 99}), thscalar(0), thscalar(0)},
-         inmsg("g should be 1 by 1, not 1 by 2.")},
         // ntrmsum(99, 0, 10) result columns
         {1,
          {one, thmat(2, 3, {1, 1, 0, 0, 0, 0}), thscalar(0), one, thmat(2, 3, {1, 1, 0, 0, 0, 99}),
@@ -305,68 +330,15 @@ TEST_F(PolprodTest, CapacityRejectionsInOrder) {
          htoolarge},
     };
     for (size_t k = 0; k < cases.size(); ++k)
-        EXPECT_EQ(callerror(mexFunction, cases[k].nlhs, cases[k].in), cases[k].msg) << "case " << k;
+        EXPECT_EQ(callrefused(mexFunction, cases[k].nlhs, cases[k].in), cases[k].msg)
+            << "case " << k;
 }
 
 // ------------------------------------------------------------------------
 // The slow product from the definitions.
 
-// All exponent vectors of degree d in n variables.
-void exponents(int n, int d, expvec* cur, int pos, std::vector<expvec>* out) {
-    if (pos == n - 1 || n == 0) {
-        if (n == 0) {
-            if (d == 0) out->push_back(*cur);
-            return;
-        }
-        (*cur)[pos] = d;
-        out->push_back(*cur);
-        return;
-    }
-    for (int e = d; e >= 0; --e) {
-        (*cur)[pos] = e;
-        exponents(n, d - e, cur, pos + 1, out);
-    }
-}
-
-// The variable numbers of e in [lo, hi), each as often as its exponent.
-std::vector<int> part(const expvec& e, int lo, int hi) {
-    std::vector<int> list;
-    for (int v = lo; v < hi; ++v) list.insert(list.end(), e[v], v);
-    return list;
-}
-
-// The reduced order: at the first non-empty sub-vector where the parts
-// differ, the part of higher degree, or of equal degree and first in lex
-// order as a list of variable numbers, comes first.
-bool reducedbefore(const expvec& a, const expvec& b, const std::vector<int>& lengths) {
-    int lo = 0;
-    for (int length : lengths) {
-        if (length <= 0) continue;
-        std::vector<int> pa = part(a, lo, lo + length), pb = part(b, lo, lo + length);
-        if (pa != pb) return pa.size() != pb.size() ? pa.size() > pb.size() : pa < pb;
-        lo += length;
-    }
-    return false;
-}
-
-// The monomials of the columns of a coefficient matrix over degrees d0..d1.
-std::vector<expvec> columns(const std::vector<int>& lengths, int d0, int d1) {
-    int n = 0;
-    for (int length : lengths) n += std::max(length, 0);
-    std::vector<expvec> all;
-    for (int d = d0; d <= d1; ++d) {
-        std::vector<expvec> block;
-        expvec cur(n, 0);
-        exponents(n, d, &cur, 0, &block);
-        std::sort(block.begin(), block.end(),
-                  [&](const expvec& a, const expvec& b) { return reducedbefore(a, b, lengths); });
-        all.insert(all.end(), block.begin(), block.end());
-    }
-    return all;
-}
-
 struct prodcase {
-    std::vector<values> nf, ng;  // rows of the size matrices, whole numbers
+    sizerows nf, ng;  // rows of the size matrices, whole numbers
     int df0, df1, dg0, dg1, d0, d1;
     bool fcomplex, gcomplex;
     std::vector<cplx> f, g;  // column-major
@@ -392,7 +364,8 @@ std::string describe(const prodcase& c) {
 // Each factor's sub-vector list and the positions of its variables in the
 // common list; the result's list.
 struct commonvars {
-    std::vector<int> flen, glen, hlen, fpos, gpos;
+    lengthlist flen, glen, hlen;
+    std::vector<int> fpos, gpos;
     int nv;
     int p, q, r;
 };
@@ -428,8 +401,9 @@ expvec embed(const expvec& e, const std::vector<int>& pos, int nv) {
 // part as 0 (the g of a case keeps 0 there).
 std::vector<cplx> slowproduct(const prodcase& c, int* hcols) {
     commonvars v = common(c);
-    std::vector<expvec> fc = columns(v.flen, c.df0, c.df1), gc = columns(v.glen, c.dg0, c.dg1),
-                        hc = columns(v.hlen, c.d0, c.d1);
+    std::vector<expvec> fc = reducedcolumns(v.flen, c.df0, c.df1),
+                        gc = reducedcolumns(v.glen, c.dg0, c.dg1),
+                        hc = reducedcolumns(v.hlen, c.d0, c.d1);
     std::map<expvec, int> where;
     for (size_t k = 0; k < hc.size(); ++k) where[hc[k]] = int(k);
     *hcols = int(hc.size());
@@ -458,26 +432,17 @@ std::vector<cplx> slowproduct(const prodcase& c, int* hcols) {
     return h;
 }
 
-mxArray* coefmatrix(const std::vector<cplx>& x, int rows, int cols, bool complex) {
-    values re, im;
-    for (const cplx& z : x) {
-        re.push_back(z.real());
-        im.push_back(z.imag());
-    }
-    return thdouble(rows, cols, re, complex ? im : values{});
-}
-
-int intsumcol(const std::vector<values>& rows, size_t col) {
+int intsumcol(const sizerows& rows, size_t col) {
     int s = 0;
     for (const values& r : rows) s += int(r[col]);
     return s;
 }
 
 std::vector<mxArray*> caseinputs(const prodcase& c) {
-    return {coefmatrix(c.f, c.frows, c.fcols, c.fcomplex),
+    return {coefarray(c.f, c.frows, c.fcols, c.fcomplex),
             sizemat(c.nf),
             throwvec({double(c.df0), double(c.df1)}),
-            coefmatrix(c.g, c.grows, c.gcols, c.gcomplex),
+            coefarray(c.g, c.grows, c.gcols, c.gcomplex),
             sizemat(c.ng),
             throwvec({double(c.dg0), double(c.dg1)}),
             throwvec({double(c.d0), double(c.d1)})};
@@ -488,8 +453,8 @@ void fillcoefficients(prodcase* c, std::mt19937* rng) {
     commonvars v = common(*c);
     c->frows = v.p * v.q;
     c->grows = v.q * v.r;
-    c->fcols = int(columns(v.flen, c->df0, c->df1).size());
-    c->gcols = int(columns(v.glen, c->dg0, c->dg1).size());
+    c->fcols = int(reducedcolumns(v.flen, c->df0, c->df1).size());
+    c->gcols = int(reducedcolumns(v.glen, c->dg0, c->dg1).size());
     std::uniform_int_distribution<int> coef(-4, 4);
     c->f.resize(size_t(c->frows) * c->fcols);
     c->g.resize(size_t(c->grows) * c->gcols);
@@ -593,8 +558,8 @@ TEST_F(PolprodTest, ReducedOrderOfEveryList) {
     for (bool twocols : {false, true}) {
         prodcase c = {};
         c.nf = {{1, 1, 2}, {0, 0, 1}, {0, 0, 0}};
-        c.ng = twocols ? std::vector<values>{{1, 2}, {0, 1}, {0, 2}}
-                       : std::vector<values>{{1, 2, 2}, {0, 0, 1}, {0, 0, 2}};
+        c.ng =
+            twocols ? sizerows{{1, 2}, {0, 1}, {0, 2}} : sizerows{{1, 2, 2}, {0, 0, 1}, {0, 0, 2}};
         c.df0 = 0, c.df1 = 2, c.dg0 = 1, c.dg1 = 2, c.d0 = 1, c.d1 = 4;
         fillcoefficients(&c, &rng);
         expectproduct(c);

@@ -15,14 +15,10 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
-
-typedef std::vector<int32_t> expvec;
-typedef std::complex<double> cplx;
-typedef std::map<expvec, cplx> poly;
-typedef std::vector<int32_t> lengthlist;
 
 constexpr uint32_t SEED = 1357911;
 constexpr int RANDOM_CASES = 400;
@@ -32,79 +28,6 @@ const char* const PAIRING =
     "last column of nf must be equal or zero.";
 
 // ---- the reference -------------------------------------------------------
-
-int32_t degree(const expvec& e) {
-    int32_t d = 0;
-    for (int32_t a : e) d += a;
-    return d;
-}
-
-int32_t variablesof(const lengthlist& lengths) {
-    int32_t n = 0;
-    for (int32_t l : lengths) n += l > 0 ? l : 0;
-    return n;
-}
-
-void allexponents(int32_t n, int32_t d, expvec& e, int32_t v, std::vector<expvec>& out) {
-    if (v == n - 1) {
-        e[v] = d;
-        out.push_back(e);
-        return;
-    }
-    for (int32_t a = d; a >= 0; --a) {
-        e[v] = a;
-        allexponents(n, d - a, e, v + 1, out);
-    }
-}
-
-// The reduced order: at the first sub-vector where the parts differ, the part
-// of higher degree first; among parts of one degree the lex-first, which is
-// the one with the larger exponent at the first variable where they differ.
-bool reducedbefore(const expvec& a, const expvec& b, const lengthlist& lengths) {
-    int32_t start = 0;
-    for (int32_t l : lengths) {
-        if (l <= 0) continue;
-        int32_t da = 0, db = 0;
-        for (int32_t v = start; v < start + l; ++v) da += a[v], db += b[v];
-        if (da != db) return da > db;
-        for (int32_t v = start; v < start + l; ++v)
-            if (a[v] != b[v]) return a[v] > b[v];
-        start += l;
-    }
-    return false;
-}
-
-// Column k of a coefficient matrix over lengths, degrees d0..d1.
-std::vector<expvec> reducedcolumns(const lengthlist& lengths, int32_t d0, int32_t d1) {
-    int32_t n = variablesof(lengths);
-    std::vector<expvec> cols;
-    for (int32_t d = d0; d <= d1; ++d) {
-        std::vector<expvec> block;
-        if (n == 0) {
-            if (d == 0) block.push_back(expvec());
-        } else {
-            expvec e(n, 0);
-            allexponents(n, d, e, 0, block);
-        }
-        std::stable_sort(block.begin(), block.end(), [&](const expvec& a, const expvec& b) {
-            return reducedbefore(a, b, lengths);
-        });
-        cols.insert(cols.end(), block.begin(), block.end());
-    }
-    return cols;
-}
-
-poly truncmul(const poly& a, const poly& b, int32_t top) {
-    poly p;
-    for (const auto& [ea, ca] : a)
-        for (const auto& [eb, cb] : b) {
-            if (degree(ea) + degree(eb) > top) continue;
-            expvec e(ea.size());
-            for (size_t v = 0; v < e.size(); ++v) e[v] = ea[v] + eb[v];
-            p[e] += ca * cb;
-        }
-    return p;
-}
 
 // A coefficient matrix as host arrays hold it: column-major parts.
 struct coefmatrix {
@@ -127,7 +50,7 @@ poly rowpoly(const coefmatrix& a, int32_t row, const std::vector<expvec>& cols) 
 
 // A size matrix row by row; the pairing read off it from the definition.
 struct sizes {
-    std::vector<std::vector<double>> nf;  // rows of nf
+    sizerows nf;  // rows of nf
     std::vector<std::array<double, 2>> ng;
 };
 
@@ -154,17 +77,6 @@ std::vector<double> ngcolumn(const sizes& s, int k) {
     std::vector<double> c;
     for (const auto& row : s.ng) c.push_back(row[k]);
     return c;
-}
-
-int32_t outputrows(const sizes& s) {
-    if (s.nf.empty()) return 0;
-    int32_t r = 1;
-    for (size_t c = 0; c + 1 < s.nf[0].size(); ++c) {
-        int32_t sum = 0;
-        for (const auto& row : s.nf) sum += static_cast<int32_t>(row[c]);
-        r *= sum;
-    }
-    return r;
 }
 
 // For every variable of f, the row of g that replaces it, or -1 (set to 0).
@@ -197,7 +109,7 @@ coefmatrix reference(const substcase& c) {
         poly gv = rep[v] < 0 ? poly() : rowpoly(g, rep[v], gcols);
         powers[v].push_back(one);
         for (int32_t p = 1; p <= c.df1; ++p)
-            powers[v].push_back(truncmul(powers[v].back(), gv, c.d1));
+            powers[v].push_back(product(powers[v].back(), gv, 0, c.d1));
     }
     coefmatrix h;
     h.rows = c.f.rows;
@@ -209,7 +121,7 @@ coefmatrix reference(const substcase& c) {
     for (size_t col = 0; col < fcols.size(); ++col) {
         poly term = one;
         for (size_t v = 0; v < rep.size(); ++v)
-            if (fcols[col][v] > 0) term = truncmul(term, powers[v][fcols[col][v]], c.d1);
+            if (fcols[col][v] > 0) term = product(term, powers[v][fcols[col][v]], 0, c.d1);
         for (int32_t r = 0; r < h.rows; ++r) {
             cplx fc = c.f.at(r, static_cast<int32_t>(col));
             for (const auto& [e, t] : term) rows[r][e] += fc * t;
@@ -332,7 +244,7 @@ void fillcoefficients(substcase& c, std::mt19937& rng, bool fcomplex, bool gcomp
     lengthlist flen = nonzero(nflast(c.s)), glen = nonzero(ngcolumn(c.s, 1));
     int32_t nyg = 0;
     for (const auto& row : c.s.ng) nyg += static_cast<int32_t>(row[0]);
-    c.f = filled(outputrows(c.s), columnsfor(flen, c.df0, c.df1), fcomplex, small, small);
+    c.f = filled(componentcount(c.s.nf), columnsfor(flen, c.df0, c.df1), fcomplex, small, small);
     c.g = filled(nyg, columnsfor(glen, c.dg0, c.dg1), gcomplex, small, small);
 }
 
@@ -583,10 +495,8 @@ const std::string IN = "ERROR: In subst(f,nf,df,g,ng,dg,d), ";
 
 // Every check runs before the first work array is allocated.
 std::string rejected(int nlhs, const std::vector<mxArray*>& in, const char* name) {
-    thresult r = thcheckedcall(mexFunction, nlhs, in);
-    EXPECT_FALSE(r.ok) << name << ": call succeeded where an error was expected";
-    EXPECT_EQ(r.callocs, 0u) << name << ": allocated before raising";
-    return r.error;
+    SCOPED_TRACE(name);
+    return callrefused(mexFunction, nlhs, in);
 }
 
 TEST_F(SubstTest, MessagesInOrder) {
@@ -678,6 +588,17 @@ TEST_F(SubstTest, MessagesInOrder) {
          "ERROR: In subst(f,nf,df,g,ng,dg,d), g has more than 100 rows."},
         {"nx beyond 32 bits", 1, with(ok, {{4, thmat(3, 2, {3, 1, 4, 2e9, 0, 2e9})}}),
          "ERROR: In subst(f,nf,df,g,ng,dg,d), g has more than 100 variables."},
+        {"R a negative column sum, f size bad", 1,
+         with(ok, {{1, thmat(3, 2, {2e9, 3, 2e9, 0, 1, 2})}}),
+         "ERROR: In subst(f,nf,df,g,ng,dg,d), f is too large."},
+        {"columns of f beyond 32 bits, f size bad", 1,
+         with(ok, {{1, thmat(3, 2, {2, 100, 1, 0, 1, 2})},
+                   {4, thmat(3, 2, {0, 1, 4, 2, 0, 2})},
+                   {2, throwvec({0, 50})}}),
+         "ERROR: In subst(f,nf,df,g,ng,dg,d), f is too large."},
+        {"columns of g beyond 32 bits, g size bad", 1,
+         with(ok, {{4, thmat(3, 2, {3, 96, 4, 2, 0, 2})}, {5, throwvec({0, 50})}}),
+         "ERROR: In subst(f,nf,df,g,ng,dg,d), g is too large."},
         {"f size bad, g size bad", 1, with(ok, {{0, onesof(4, 5)}, {3, onesof(7, 4)}}),
          f21.c_str()},
         {"f empty where 4 rows are expected", 1, with(ok, {{0, thempty(0, 6)}}),

@@ -22,6 +22,19 @@ std::string callerror(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs)
     return r.error;
 }
 
+std::string callrefused(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs) {
+    thresult r = thcheckedcall(fn, nlhs, inputs);
+    EXPECT_FALSE(r.ok) << "call succeeded where an error was expected";
+    EXPECT_EQ(r.callocs, 0u) << "allocated before raising: " << r.error;
+    return r.error;
+}
+
+void expectrefusals(thmexfn fn, int nlhs, const std::string& prefix,
+                    const std::vector<refusal>& cases) {
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(callrefused(fn, nlhs, cases[k].in), prefix + cases[k].msg) << "case " << k;
+}
+
 void runok(const std::function<void()>& body) {
     thresult r = thrun(body);
     reportfaults(r);

@@ -15,6 +15,19 @@ std::vector<mxArray*> callok(thmexfn fn, int nlhs, const std::vector<mxArray*>& 
 // The call must fail; returns the text given to mexErrMsgTxt.
 std::string callerror(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs);
 
+// The call must fail before it allocates any work memory; returns the text.
+std::string callrefused(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs);
+
+// A call that must be refused with a message.
+struct refusal {
+    std::vector<mxArray*> in;
+    std::string msg;
+};
+
+// Every call, with nlhs outputs, must be refused with prefix + its msg.
+void expectrefusals(thmexfn fn, int nlhs, const std::string& prefix,
+                    const std::vector<refusal>& cases);
+
 // Runs core code as one host call; it must not raise, and faults fail the test.
 void runok(const std::function<void()>& body);
 
