@@ -116,3 +116,59 @@ void addscalarprodplancomplex(const double* f_re, const double* f_im, int32_t f0
 void addmatprodplan(const double* F, int32_t f0, int32_t f1, const double* G, int32_t g0,
                     int32_t g1, int32_t n, int32_t p, int32_t q, int32_t r, double* H, int32_t h0,
                     int32_t h1, const int32_t* plan, bool subtract);
+
+// ---------------------------------------------------------------------------
+// Position sets: the tables of product positions of every degree pair (i, j)
+// with i in f0..f1, j in g0..g1 and i + j <= hmax, each table listing the
+// positions of fillproductpositions, behind a header that locates them. A
+// set does not depend on the ranges of a product, so one set serves every
+// degree loop whose pairs it holds: the truncated products of a composition,
+// whose degree windows change from factor to factor, all draw on one set
+// filled once per call. Pairs with i = 0, j = 0 or n <= 2 hold no table, the
+// product of the pair (iA, iB) lying at iA + iB. When no degree block up to
+// hmax has more than 65536 monomials the tables hold 16-bit entries.
+//
+// Use (subst): size = productpositionsetsize(...); if it fits in 32 bits and
+// within the caller's memory bound, set = (int32_t*)mxCalloc(size,
+// sizeof(int32_t)); fillproductpositionset(...); then the loops below for
+// any ranges with f0..f1 and g0..g1 inside the set's, h1 <= hmax and the same
+// n; mxFree(set) at the end of the call. The loops cost about 0.7 ns per
+// pair, the rows loop about 0.4 ns per pair and row (against several ns for
+// the pair walk on the small degree blocks of a composition). Size example:
+// n = 6, f 0..7, g 1..8, hmax = 8: 119965 positions, 60054 entries of 32 bits.
+
+// Entries of 32 bits that the set takes, header included.
+int64_t productpositionsetsize(int32_t f0, int32_t f1, int32_t g0, int32_t g1, int32_t n,
+                               int32_t hmax);
+
+// set holds productpositionsetsize(...) entries, at most INT32_MAX.
+void fillproductpositionset(int32_t f0, int32_t f1, int32_t g0, int32_t g1, int32_t n, int32_t hmax,
+                            int32_t* set);
+
+// As addscalarprod and addscalarprodcomplex with the same arguments (the same
+// pairs in the same order, so the same doubles), reading each product
+// position from a set that holds every degree pair of the loop.
+void addscalarprodset(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
+                      int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
+                      int32_t h1, int32_t sh, const int32_t* set, bool subtract);
+
+void addscalarprodsetcomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
+                             int32_t sf, const double* g_re, const double* g_im, int32_t g0,
+                             int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
+                             int32_t h0, int32_t h1, int32_t sh, const int32_t* set, bool subtract);
+
+// As nrows calls of addscalarprodset, call w = 0..nrows-1 taking g + w as the
+// second factor and h + w as the result: nrows second factors whose
+// coefficients of one monomial lie side by side (rows of a column-per-
+// monomial array, sg >= nrows) times one first factor, each product landing
+// in the same row of h (sh >= nrows). Each pair's position and first-factor
+// coefficient serve several rows at once, two rows per vector operation.
+void addscalarprodsetrows(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
+                          int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
+                          int32_t h1, int32_t sh, int32_t nrows, const int32_t* set, bool subtract);
+
+void addscalarprodsetrowscomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
+                                 int32_t sf, const double* g_re, const double* g_im, int32_t g0,
+                                 int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
+                                 int32_t h0, int32_t h1, int32_t sh, int32_t nrows,
+                                 const int32_t* set, bool subtract);

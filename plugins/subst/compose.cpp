@@ -11,12 +11,29 @@
 //   L[k] = max(lo - dg1*(i-k), k*dg0),   H[k] = min(hi - dg0*(i-k), k*dg1)
 // can reach the target lo..hi; everything else is never formed. Since
 // H[k] <= hi <= d1, no buffer ever holds a degree above d1.
+//
+// compose and composecomplex build, once per call and within a memory bound,
+// a set of product positions for every degree pair the windows can meet, and
+// form the prefixes that share a parent side by side as lanes (see
+// composework); addcomph and addcomphcomplex, handed the buffers alone, take
+// the plain kernels. Both ways visit the same pairs in the same order.
+//
+// For one entry of the result, contributions arrive in the order of f's
+// degrees, then f's monomials in lex order; each is one product and one
+// addition, never contracted into a fused multiply-add.
 #include "compose.h"
+#include <cstddef>
 #include <cstring>
 #include "counting.h"
 #include "hostapi.h"
 #include "monomial.h"
 #include "products.h"
+
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
 
 // Prefix products of 0..MONOM_MAXDEG factors: one buffer, one window each.
 constexpr int32_t COMPOSE_NBUFS = MONOM_MAXDEG + 1;
@@ -64,25 +81,6 @@ static int64_t windowcount(int32_t nx, int32_t low, int32_t high) {
     return count < 0 ? COUNT_BEYOND_RANGE : count;
 }
 
-// Largest window count of each prefix length k = 0..df1 over the degrees of
-// f that add anything; 0 where no such degree has k factors or more (which
-// includes every k with k*dg0 > d1).
-static void prefixsizes(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx, int32_t ny,
-                        int32_t d0, int32_t d1, int64_t* sizes) {
-    int32_t L[COMPOSE_NBUFS], H[COMPOSE_NBUFS];
-    for (int32_t k = 0; k <= df1; ++k) sizes[k] = 0;
-    for (int32_t i = df0; i <= df1; ++i) {
-        int32_t lo, hi;
-        if (!targetdegrees(i, dg0, dg1, d0, d1, &lo, &hi)) continue;
-        if (ntrmsum(nx, lo, hi) == 0 || (ny == 0 && i > 0)) continue;
-        degreewindows(i, lo, hi, dg0, dg1, L, H);
-        for (int32_t k = 0; k <= i; ++k) {
-            int64_t count = windowcount(nx, L[k], H[k]);
-            if (count > sizes[k]) sizes[k] = count;
-        }
-    }
-}
-
 static double* allocbuffer(int64_t count) {
     if (count == 0) return nullptr;
     return (double*)mxCalloc((size_t)count, sizeof(double));
@@ -93,89 +91,273 @@ static void zerofill(double* p, int32_t count) {
 }
 
 // Rows of r updated per sweep over its columns: a sweep keeps that many
-// coefficients of f in registers and reuses each p[j] for all of them; the
-// rows left over go in one narrower sweep.
-constexpr int32_t OUTER_SWEEP = 4;
-constexpr int32_t OUTER_SWEEP_COMPLEX = 2;
+// entries of a column of r in registers, two per vector, while the products
+// of all its lanes are added; the rows left over go in one narrower sweep.
+constexpr int32_t OUTER_SWEEP = 8;
+constexpr int32_t OUTER_SWEEP_COMPLEX = 4;
 
-// Rows 0..W-1 of r (cnt columns, leading dimension n) += p[j] * f.
+// Two adjacent doubles as one value of the compiler's vector extension; the
+// arithmetic on it is lane by lane, each lane rounded as a double.
+typedef double lanepair __attribute__((vector_size(2 * sizeof(double))));
+
+static lanepair loadpair(const double* p) {
+    lanepair x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+static void storepair(double* p, lanepair x) {
+    std::memcpy(p, &x, sizeof x);
+}
+
+// Rows 0..W-1 of r (cnt columns, leading dimension n) += p[j*nl + l] * f[l*n]
+// for the lanes l = 0..nl-1 in turn: lane l is the product of f's column l
+// (n doubles apart), so each entry of r receives its contributions in the
+// order of f's columns, as one column at a time would add them.
 template <int32_t W>
-static void addoutersweep(const double* p, int32_t cnt, const double* f, int32_t n, double* r) {
-    double fw[W];
-    for (int32_t w = 0; w < W; ++w) fw[w] = f[w];
+static void addoutersweep(const double* p, int32_t nl, int32_t cnt, const double* f, int32_t n,
+                          double* r) {
+    constexpr int32_t NP = W / 2;
     for (int32_t j = 0; j < cnt; ++j) {
-        double pj = p[j];
+        const double* pj = p + (ptrdiff_t)j * nl;
         double* rj = r + (ptrdiff_t)j * n;
-        for (int32_t w = 0; w < W; ++w) rj[w] = pj * fw[w] + rj[w];
+        lanepair acc[NP > 0 ? NP : 1];
+        double odd = W % 2 ? rj[W - 1] : 0.0;
+#pragma GCC unroll 4
+        for (int32_t q = 0; q < NP; ++q) acc[q] = loadpair(rj + 2 * q);
+        for (int32_t l = 0; l < nl; ++l) {
+            const double pl = pj[l];
+            const double* fl = f + (ptrdiff_t)l * n;
+#pragma GCC unroll 4
+            for (int32_t q = 0; q < NP; ++q) acc[q] = pl * loadpair(fl + 2 * q) + acc[q];
+            if (W % 2) odd = pl * fl[W - 1] + odd;
+        }
+#pragma GCC unroll 4
+        for (int32_t q = 0; q < NP; ++q) storepair(rj + 2 * q, acc[q]);
+        if (W % 2) rj[W - 1] = odd;
     }
 }
 
-// r (cnt columns of n rows) += p[j] * fcol for every column j; each entry
-// receives exactly one product, so the sweep order leaves the sums unchanged.
-static void addouter(const double* p, int32_t cnt, const double* fcol, int32_t n, double* r) {
+// r (cnt columns of n rows) += p[j*nl + l] * column l of f, for every column
+// j and lane l; the sweep order over rows leaves the sums unchanged.
+static void addouter(const double* p, int32_t nl, int32_t cnt, const double* f, int32_t n,
+                     double* r) {
     int32_t row = 0;
     for (; row + OUTER_SWEEP <= n; row += OUTER_SWEEP)
-        addoutersweep<OUTER_SWEEP>(p, cnt, fcol + row, n, r + row);
-    int32_t rest = n - row;
-    if (rest == 3) addoutersweep<3>(p, cnt, fcol + row, n, r + row);
-    if (rest == 2) addoutersweep<2>(p, cnt, fcol + row, n, r + row);
-    if (rest == 1) addoutersweep<1>(p, cnt, fcol + row, n, r + row);
+        addoutersweep<OUTER_SWEEP>(p, nl, cnt, f + row, n, r + row);
+    switch (n - row) {
+        case 7:
+            return addoutersweep<7>(p, nl, cnt, f + row, n, r + row);
+        case 6:
+            return addoutersweep<6>(p, nl, cnt, f + row, n, r + row);
+        case 5:
+            return addoutersweep<5>(p, nl, cnt, f + row, n, r + row);
+        case 4:
+            return addoutersweep<4>(p, nl, cnt, f + row, n, r + row);
+        case 3:
+            return addoutersweep<3>(p, nl, cnt, f + row, n, r + row);
+        case 2:
+            return addoutersweep<2>(p, nl, cnt, f + row, n, r + row);
+        case 1:
+            return addoutersweep<1>(p, nl, cnt, f + row, n, r + row);
+        default:
+            return;
+    }
 }
 
+// The complex sweep: re = (pr*fr + re) - pi*fi, im = (pi*fr + im) + pr*fi.
 template <int32_t W>
-static void addoutersweepcomplex(const double* pr, const double* pi, int32_t cnt, const double* fr,
-                                 const double* fi, int32_t n, double* rr, double* ri) {
-    double frw[W], fiw[W];
-    for (int32_t w = 0; w < W; ++w) {
-        frw[w] = fr[w];
-        fiw[w] = fi[w];
-    }
+static void addoutersweepcomplex(const double* pr, const double* pi, int32_t nl, int32_t cnt,
+                                 const double* fr, const double* fi, int32_t n, double* rr,
+                                 double* ri) {
+    constexpr int32_t NP = W / 2;
     for (int32_t j = 0; j < cnt; ++j) {
-        double prj = pr[j];
-        double pij = pi[j];
+        const ptrdiff_t po = (ptrdiff_t)j * nl;
         double* rrj = rr + (ptrdiff_t)j * n;
         double* rij = ri + (ptrdiff_t)j * n;
-        for (int32_t w = 0; w < W; ++w) {
-            rrj[w] = (prj * frw[w] + rrj[w]) - pij * fiw[w];
-            rij[w] = (pij * frw[w] + rij[w]) + prj * fiw[w];
+        lanepair accr[NP > 0 ? NP : 1], acci[NP > 0 ? NP : 1];
+        double oddr = W % 2 ? rrj[W - 1] : 0.0;
+        double oddi = W % 2 ? rij[W - 1] : 0.0;
+#pragma GCC unroll 4
+        for (int32_t q = 0; q < NP; ++q) {
+            accr[q] = loadpair(rrj + 2 * q);
+            acci[q] = loadpair(rij + 2 * q);
+        }
+        for (int32_t l = 0; l < nl; ++l) {
+            const double prl = pr[po + l];
+            const double pil = pi[po + l];
+            const double* frl = fr + (ptrdiff_t)l * n;
+            const double* fil = fi + (ptrdiff_t)l * n;
+#pragma GCC unroll 4
+            for (int32_t q = 0; q < NP; ++q) {
+                const lanepair a = loadpair(frl + 2 * q);
+                const lanepair b = loadpair(fil + 2 * q);
+                accr[q] = (prl * a + accr[q]) - pil * b;
+                acci[q] = (pil * a + acci[q]) + prl * b;
+            }
+            if (W % 2) {
+                oddr = (prl * frl[W - 1] + oddr) - pil * fil[W - 1];
+                oddi = (pil * frl[W - 1] + oddi) + prl * fil[W - 1];
+            }
+        }
+#pragma GCC unroll 4
+        for (int32_t q = 0; q < NP; ++q) {
+            storepair(rrj + 2 * q, accr[q]);
+            storepair(rij + 2 * q, acci[q]);
+        }
+        if (W % 2) {
+            rrj[W - 1] = oddr;
+            rij[W - 1] = oddi;
         }
     }
 }
 
-static void addoutercomplex(const double* pr, const double* pi, int32_t cnt, const double* fr,
-                            const double* fi, int32_t n, double* rr, double* ri) {
+static void addoutercomplex(const double* pr, const double* pi, int32_t nl, int32_t cnt,
+                            const double* fr, const double* fi, int32_t n, double* rr, double* ri) {
     int32_t row = 0;
     for (; row + OUTER_SWEEP_COMPLEX <= n; row += OUTER_SWEEP_COMPLEX)
-        addoutersweepcomplex<OUTER_SWEEP_COMPLEX>(pr, pi, cnt, fr + row, fi + row, n, rr + row,
+        addoutersweepcomplex<OUTER_SWEEP_COMPLEX>(pr, pi, nl, cnt, fr + row, fi + row, n, rr + row,
                                                   ri + row);
-    if (row < n) addoutersweepcomplex<1>(pr, pi, cnt, fr + row, fi + row, n, rr + row, ri + row);
+    switch (n - row) {
+        case 3:
+            return addoutersweepcomplex<3>(pr, pi, nl, cnt, fr + row, fi + row, n, rr + row,
+                                           ri + row);
+        case 2:
+            return addoutersweepcomplex<2>(pr, pi, nl, cnt, fr + row, fi + row, n, rr + row,
+                                           ri + row);
+        case 1:
+            return addoutersweepcomplex<1>(pr, pi, nl, cnt, fr + row, fi + row, n, rr + row,
+                                           ri + row);
+        default:
+            return;
+    }
 }
+
+// What one compose call builds once and every degree of f shares.
+//
+// Lanes: the prefixes that share their first k-1 factors follow each other
+// in the lex walk, the k-th factor running from the parent's last value v up
+// to ny-1, so a level of lanes forms P[k-1]*g_v .. P[k-1]*g_{ny-1} at once,
+// side by side (lane u of coefficient t at t*(ny-v) + u), in one pass over
+// the pairs (g's rows v..ny-1 are adjacent in each of its columns). Each
+// lane receives the pairs of the single product in the same order, so every
+// double is the same; a level of lanes is formed again only when its parent
+// changes. The last `depth` levels of each degree of f are levels of lanes.
+//
+// The single products below the lanes read g's rows from a copy, each row
+// contiguous: a unit stride serves them better than g's columns.
+struct composework {
+    const int32_t* set;  // product positions of every degree pair
+    const double* cr;    // g's rows 0..ny-1 one after another (rowstep apart), or null
+    const double* ci;
+    int32_t rowstep;
+    int32_t depth;
+    double* Lr[COMPOSE_NBUFS];  // Lr[e]: the lanes of level i-e of the degree i at hand
+    double* Li[COMPOSE_NBUFS];
+};
 
 // The walk over one degree i of f: g's rows, the windows of the prefixes,
 // their counts and buffers (imaginary parts null in the real instance).
 struct prefixwalk {
     const double* gr;
     const double* gi;
-    int32_t dg0, dg1, nx, ldg;
+    int32_t dg0, dg1, nx, ny, ldg;
     int32_t L[COMPOSE_NBUFS], H[COMPOSE_NBUFS], size[COMPOSE_NBUFS];
-    double** Pr;
-    double** Pi;
+    double* Pr[COMPOSE_NBUFS];  // level k: its product, or the lanes of its siblings
+    double* Pi[COMPOSE_NBUFS];
+    int32_t first[COMPOSE_NBUFS];  // variable of lane 0 at a level of lanes
+    int32_t lanesfrom;             // first level of lanes; above i when none
+    const composework* work;       // null: every product by addscalarprod
 };
 
-// P[k] = P[k-1] * g_v, cut to window k.
+static int32_t lanecount(const prefixwalk* w, int32_t k) {
+    return k >= w->lanesfrom ? w->ny - w->first[k] : 1;
+}
+
+// The current prefix of k factors: its lane within level k.
+static ptrdiff_t laneof(const prefixwalk* w, int32_t k, const monom* m) {
+    return k >= w->lanesfrom ? m->vars[k - 1] - w->first[k] : 0;
+}
+
+// First factor of level k's products: the current prefix of k-1 factors.
+struct factor {
+    const double* re;
+    const double* im;
+    int32_t stride;
+};
+
+static factor parentof(const prefixwalk* w, int32_t k, const monom* m) {
+    const ptrdiff_t lane = laneof(w, k - 1, m);
+    const double* im = w->Pi[k - 1] ? w->Pi[k - 1] + lane : nullptr;
+    return {w->Pr[k - 1] + lane, im, lanecount(w, k - 1)};
+}
+
+// (dr, di) = F * g_v, cut to window k, F the first factor of level k.
 template <bool CPLX>
-static void extendprefix(const prefixwalk* w, int32_t k, int32_t v) {
-    double** Pr = w->Pr;
-    zerofill(Pr[k], w->size[k]);
+static void formproduct(const prefixwalk* w, int32_t k, const factor& F, int32_t v, double* dr,
+                        double* di) {
+    const composework* cw = w->work;
+    const int32_t* set = cw ? cw->set : nullptr;
+    const bool copied = cw && cw->cr;
+    const ptrdiff_t go = copied ? (ptrdiff_t)v * cw->rowstep : v;
+    const double* gr = (copied ? cw->cr : w->gr) + go;
+    const int32_t sg = copied ? 1 : w->ldg;
+    const int32_t f0 = w->L[k - 1], f1 = w->H[k - 1];
+    zerofill(dr, w->size[k]);
     if constexpr (CPLX) {
-        double** Pi = w->Pi;
-        zerofill(Pi[k], w->size[k]);
-        addscalarprodcomplex(Pr[k - 1], Pi[k - 1], w->L[k - 1], w->H[k - 1], 1, w->gr + v,
-                             w->gi + v, w->dg0, w->dg1, w->ldg, w->nx, Pr[k], Pi[k], w->L[k],
-                             w->H[k], 1, false);
+        const double* gi = (copied ? cw->ci : w->gi) + go;
+        zerofill(di, w->size[k]);
+        if (set)
+            addscalarprodsetcomplex(F.re, F.im, f0, f1, F.stride, gr, gi, w->dg0, w->dg1, sg, w->nx,
+                                    dr, di, w->L[k], w->H[k], 1, set, false);
+        else
+            addscalarprodcomplex(F.re, F.im, f0, f1, F.stride, gr, gi, w->dg0, w->dg1, sg, w->nx,
+                                 dr, di, w->L[k], w->H[k], 1, false);
+    } else if (set) {
+        addscalarprodset(F.re, f0, f1, F.stride, gr, w->dg0, w->dg1, sg, w->nx, dr, w->L[k],
+                         w->H[k], 1, set, false);
     } else {
-        addscalarprod(Pr[k - 1], w->L[k - 1], w->H[k - 1], 1, w->gr + v, w->dg0, w->dg1, w->ldg,
-                      w->nx, Pr[k], w->L[k], w->H[k], 1, false);
+        addscalarprod(F.re, f0, f1, F.stride, gr, w->dg0, w->dg1, sg, w->nx, dr, w->L[k], w->H[k],
+                      1, false);
+    }
+}
+
+// Level k as lanes from variable v: lane u holds F * g_{v+u}, cut to window
+// k. A single lane is a single product.
+template <bool CPLX>
+static void formlanes(prefixwalk* w, int32_t k, const factor& F, int32_t v) {
+    w->first[k] = v;
+    const int32_t nl = w->ny - v;
+    double* dr = w->Pr[k];
+    if (nl == 1) return formproduct<CPLX>(w, k, F, v, dr, CPLX ? w->Pi[k] : nullptr);
+    const int32_t f0 = w->L[k - 1], f1 = w->H[k - 1];
+    const int32_t* set = w->work->set;
+    zerofill(dr, nl * w->size[k]);
+    if constexpr (CPLX) {
+        double* di = w->Pi[k];
+        zerofill(di, nl * w->size[k]);
+        addscalarprodsetrowscomplex(F.re, F.im, f0, f1, F.stride, w->gr + v, w->gi + v, w->dg0,
+                                    w->dg1, w->ldg, w->nx, dr, di, w->L[k], w->H[k], nl, nl, set,
+                                    false);
+    } else {
+        addscalarprodsetrows(F.re, f0, f1, F.stride, w->gr + v, w->dg0, w->dg1, w->ldg, w->nx, dr,
+                             w->L[k], w->H[k], nl, nl, set, false);
+    }
+}
+
+// Brings levels 1..i up to date for monomial m, whose positions from c on
+// changed (all of them for the first monomial): a single level changes with
+// its own position, a level of lanes only with its parent.
+template <bool CPLX>
+static void refreshlevels(prefixwalk* w, int32_t i, const monom* m, int32_t c, bool fresh) {
+    for (int32_t k = fresh ? 1 : c + 1; k <= i; ++k) {
+        const bool lanes = k >= w->lanesfrom;
+        if (lanes && !fresh && k == c + 1) continue;
+        const factor F = parentof(w, k, m);
+        if (lanes)
+            formlanes<CPLX>(w, k, F, m->vars[k - 1]);
+        else
+            formproduct<CPLX>(w, k, F, m->vars[k - 1], w->Pr[k], CPLX ? w->Pi[k] : nullptr);
     }
 }
 
@@ -185,27 +367,180 @@ template <bool CPLX>
 static void addcompbody(const double* fr, const double* fi, int32_t i, const double* gr,
                         const double* gi, int32_t dg0, int32_t dg1, int32_t nx, int32_t ny,
                         int32_t ldg, int32_t n, double* rr, double* ri, int32_t lo, int32_t hi,
-                        double** Pr, double** Pi) {
+                        double** Pr, double** Pi, const composework* work) {
     int32_t cnt = ntrmsum(nx, lo, hi);
     if (n == 0 || cnt == 0) return;
     monom m;
     if (!initmonom(&m, i, ny)) return;
-    prefixwalk w = {gr, gi, dg0, dg1, nx, ldg, {}, {}, {}, Pr, Pi};
+    prefixwalk w = {gr, gi, dg0, dg1, nx, ny, ldg, {}, {}, {}, {}, {}, {}, i + 1, work};
+    if (work && work->depth > 0) w.lanesfrom = i - work->depth + 1 > 1 ? i - work->depth + 1 : 1;
     degreewindows(i, lo, hi, dg0, dg1, w.L, w.H);
-    for (int32_t k = 0; k <= i; ++k) w.size[k] = ntrmsum(nx, w.L[k], w.H[k]);
-    Pr[0][0] = 1.0;
-    if constexpr (CPLX) Pi[0][0] = 0.0;
+    for (int32_t k = 0; k <= i; ++k) {
+        w.size[k] = ntrmsum(nx, w.L[k], w.H[k]);
+        const bool lanes = k >= w.lanesfrom;
+        w.Pr[k] = lanes ? work->Lr[i - k] : Pr[k];
+        if constexpr (CPLX) w.Pi[k] = lanes ? work->Li[i - k] : Pi[k];
+    }
+    w.Pr[0][0] = 1.0;
+    if constexpr (CPLX) w.Pi[0][0] = 0.0;
     int32_t c = 0;
+    bool fresh = true;
     do {
-        for (int32_t k = c + 1; k <= i; ++k) extendprefix<CPLX>(&w, k, m.vars[k - 1]);
+        refreshlevels<CPLX>(&w, i, &m, c, fresh);
+        fresh = false;
+        // With lanes at level i, m starts a run: its last position goes from
+        // m.vars[i-1] to ny-1 while the others stay, and the run's products
+        // are all in level i; they are added in the run's order.
+        const int32_t nl = lanecount(&w, i);
         if constexpr (CPLX) {
-            addoutercomplex(Pr[i], Pi[i], cnt, fr, fi, n, rr, ri);
-            fi += n;
+            addoutercomplex(w.Pr[i], w.Pi[i], nl, cnt, fr, fi, n, rr, ri);
+            fi += (ptrdiff_t)nl * n;
         } else {
-            addouter(Pr[i], cnt, fr, n, rr);
+            addouter(w.Pr[i], nl, cnt, fr, n, rr);
         }
-        fr += n;
+        fr += (ptrdiff_t)nl * n;
+        for (int32_t l = 1; l < nl; ++l) nextmonom(&m, &c);
     } while (nextmonom(&m, &c));
+}
+
+// Work memory one call may hold, in multiples of its operands (f, g and the
+// result, both parts of complex ones): buffers, position set and lanes
+// together. Past it the walk takes
+// fewer levels of lanes, then none, then no position set (the plain kernels
+// with the prefix buffers alone).
+constexpr int64_t WORK_MEMORY_FACTOR = 3;
+
+static int64_t operandbytes(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx,
+                            int32_t ny, int32_t ldg, int32_t n, int32_t d0, int32_t d1) {
+    int64_t fcols = windowcount(ny, df0, df1);
+    int64_t gcols = windowcount(nx, dg0, dg1);
+    int64_t rcols = windowcount(nx, d0, d1);
+    return ((int64_t)n * fcols + (int64_t)ldg * gcols + (int64_t)n * rcols) *
+           (int64_t)sizeof(double);
+}
+
+// Largest window of each level over the degrees of f that add anything,
+// split by role: single[k] where level k is a single product (k <= i -
+// depth), lanes[i-k] where it is a level of lanes (times ny): the degrees of
+// f take turns, so level i-e of every degree i shares one lane buffer. Every
+// window of a level that takes part is non-empty; a level no degree reaches
+// stays 0.
+static void levelsizes(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx, int32_t ny,
+                       int32_t d0, int32_t d1, int32_t depth, int64_t* single, int64_t* lanes) {
+    int32_t L[COMPOSE_NBUFS], H[COMPOSE_NBUFS];
+    for (int32_t k = 0; k <= df1; ++k) single[k] = lanes[k] = 0;
+    for (int32_t i = df0; i <= df1; ++i) {
+        int32_t lo, hi;
+        if (!targetdegrees(i, dg0, dg1, d0, d1, &lo, &hi)) continue;
+        if (ntrmsum(nx, lo, hi) == 0 || (ny == 0 && i > 0)) continue;
+        degreewindows(i, lo, hi, dg0, dg1, L, H);
+        for (int32_t k = 0; k <= i; ++k) {
+            const bool lane = k >= 1 && k > i - depth;
+            const int64_t count = windowcount(nx, L[k], H[k]) * (lane ? ny : 1);
+            int64_t* size = lane ? lanes + (i - k) : single + k;
+            if (count > *size) *size = count;
+        }
+    }
+}
+
+static int64_t total(const int64_t* sizes, int32_t count) {
+    int64_t sum = 0;
+    for (int32_t k = 0; k < count; ++k) sum += sizes[k];
+    return sum;
+}
+
+static bool fitsin32(const int64_t* sizes, int32_t count) {
+    for (int32_t k = 0; k < count; ++k)
+        if (sizes[k] > INT32_MAX) return false;
+    return true;
+}
+
+// The deepest lanes (at most df1 levels) whose buffers fit within bound
+// beside the held bytes (position set, copy); 0 when even one level does not.
+// single and lanes receive the buffer counts of that depth.
+static int32_t lanedepth(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx, int32_t ny,
+                         int32_t d0, int32_t d1, int64_t parts, int64_t held, int64_t bound,
+                         int64_t* single, int64_t* lanes) {
+    for (int32_t depth = df1; depth > 0; --depth) {
+        levelsizes(df0, df1, dg0, dg1, nx, ny, d0, d1, depth, single, lanes);
+        const int64_t doubles = parts * (total(single, df1 + 1) + total(lanes, df1 + 1));
+        if (fitsin32(lanes, df1 + 1) && held + doubles * (int64_t)sizeof(double) <= bound)
+            return depth;
+    }
+    levelsizes(df0, df1, dg0, dg1, nx, ny, d0, d1, 0, single, lanes);
+    return 0;
+}
+
+// g's rows 0..ny-1 over degrees dg0..g1 into cw's copy.
+template <bool CPLX>
+static void copyrows(composework* cw, const double* gr, const double* gi, int32_t dg0, int32_t g1,
+                     int32_t nx, int32_t ny, int32_t ldg) {
+    const int64_t cols = windowcount(nx, dg0, g1);
+    double* cr = allocbuffer(ny * cols);
+    for (int32_t v = 0; v < ny; ++v)
+        for (int64_t c = 0; c < cols; ++c) cr[v * cols + c] = gr[v + ldg * c];
+    cw->cr = cr;
+    cw->rowstep = (int32_t)cols;
+    if constexpr (CPLX) {
+        double* ci = allocbuffer(ny * cols);
+        for (int32_t v = 0; v < ny; ++v)
+            for (int64_t c = 0; c < cols; ++c) ci[v * cols + c] = gi[v + ldg * c];
+        cw->ci = ci;
+    }
+}
+
+// The position set, the lanes and the copy of g's rows, within the memory
+// bound, and in sizes[k] the count of level k's single buffer. A prefix is
+// cut to degrees 0..d1-dg0 and a factor of g contributes degrees
+// dg0..min(dg1, d1) only, so those are the degree pairs of the set. Lanes at
+// every level come first; short of that the copy, which serves the single
+// products, comes before deeper lanes. No set (and nothing else) when it
+// does not fit or when no product is formed.
+template <bool CPLX>
+static composework makework(const double* gr, const double* gi, int32_t df0, int32_t df1,
+                            int32_t dg0, int32_t dg1, int32_t nx, int32_t ny, int32_t ldg,
+                            int32_t n, int32_t d0, int32_t d1, int64_t* sizes) {
+    composework cw = {};
+    int64_t lanes[COMPOSE_NBUFS];
+    levelsizes(df0, df1, dg0, dg1, nx, ny, d0, d1, 0, sizes, lanes);
+    if (dg0 > d1 || df1 == 0 || ny == 0) return cw;
+    const int32_t g1 = dg1 < d1 ? dg1 : d1;
+    const int64_t parts = CPLX ? 2 : 1;
+    const int64_t setsize = productpositionsetsize(0, d1 - dg0, dg0, g1, nx, d1);
+    const int64_t setbytes = setsize * (int64_t)sizeof(int32_t);
+    const int64_t bound =
+        WORK_MEMORY_FACTOR * parts * operandbytes(df0, df1, dg0, dg1, nx, ny, ldg, n, d0, d1);
+    const int64_t plainbytes = parts * total(sizes, df1 + 1) * (int64_t)sizeof(double);
+    if (setsize > INT32_MAX || setbytes + plainbytes > bound) return cw;
+    int64_t single[COMPOSE_NBUFS];
+    cw.depth = lanedepth(df0, df1, dg0, dg1, nx, ny, d0, d1, parts, setbytes, bound, single, lanes);
+    const int64_t copysize = (int64_t)ny * windowcount(nx, dg0, g1);
+    const int64_t copybytes = parts * copysize * (int64_t)sizeof(double);
+    const bool copy =
+        cw.depth < df1 && copysize <= INT32_MAX && setbytes + copybytes + plainbytes <= bound;
+    if (copy)
+        cw.depth = lanedepth(df0, df1, dg0, dg1, nx, ny, d0, d1, parts, setbytes + copybytes, bound,
+                             single, lanes);
+    for (int32_t k = 0; k <= df1; ++k) {
+        sizes[k] = single[k];
+        cw.Lr[k] = allocbuffer(lanes[k]);
+        cw.Li[k] = CPLX ? allocbuffer(lanes[k]) : nullptr;
+    }
+    int32_t* set = (int32_t*)mxCalloc((size_t)setsize, sizeof(int32_t));
+    fillproductpositionset(0, d1 - dg0, dg0, g1, nx, d1, set);
+    cw.set = set;
+    if (copy) copyrows<CPLX>(&cw, gr, gi, dg0, g1, nx, ny, ldg);
+    return cw;
+}
+
+static void freework(composework* cw, int32_t df1) {
+    mxFree((void*)cw->set);
+    mxFree((void*)cw->cr);
+    mxFree((void*)cw->ci);
+    for (int32_t k = 0; k <= df1; ++k) {
+        mxFree(cw->Lr[k]);
+        mxFree(cw->Li[k]);
+    }
 }
 
 template <bool CPLX>
@@ -217,7 +552,7 @@ static void composebody(const double* fr, const double* fi, int32_t df0, int32_t
     int64_t sizes[COMPOSE_NBUFS];
     double* Pr[COMPOSE_NBUFS];
     double* Pi[COMPOSE_NBUFS];
-    prefixsizes(df0, df1, dg0, dg1, nx, ny, d0, d1, sizes);
+    composework work = makework<CPLX>(gr, gi, df0, df1, dg0, dg1, nx, ny, ldg, n, d0, d1, sizes);
     for (int32_t k = 0; k <= df1; ++k) {
         Pr[k] = allocbuffer(sizes[k]);
         Pi[k] = CPLX ? allocbuffer(sizes[k]) : nullptr;
@@ -227,13 +562,11 @@ static void composebody(const double* fr, const double* fi, int32_t df0, int32_t
         if (!targetdegrees(i, dg0, dg1, d0, d1, &lo, &hi)) continue;
         ptrdiff_t fstart = (ptrdiff_t)ntrmsum(ny, df0, i - 1) * n;
         ptrdiff_t rstart = (ptrdiff_t)ntrmsum(nx, d0, lo - 1) * n;
-        if constexpr (CPLX) {
-            addcomphcomplex(fr + fstart, fi + fstart, i, gr, gi, dg0, dg1, nx, ny, ldg, n,
-                            rr + rstart, ri + rstart, lo, hi, Pr, Pi);
-        } else {
-            addcomph(fr + fstart, i, gr, dg0, dg1, nx, ny, ldg, n, rr + rstart, lo, hi, Pr);
-        }
+        addcompbody<CPLX>(fr + fstart, CPLX ? fi + fstart : nullptr, i, gr, gi, dg0, dg1, nx, ny,
+                          ldg, n, rr + rstart, CPLX ? ri + rstart : nullptr, lo, hi, Pr, Pi,
+                          work.set ? &work : nullptr);
     }
+    freework(&work, df1);
     for (int32_t k = 0; k <= df1; ++k) {
         mxFree(Pr[k]);
         if constexpr (CPLX) mxFree(Pi[k]);
@@ -249,7 +582,7 @@ void compose(const double* f, int32_t df0, int32_t df1, const double* g, int32_t
 void addcomph(const double* f, int32_t i, const double* g, int32_t dg0, int32_t dg1, int32_t nx,
               int32_t ny, int32_t ldg, int32_t n, double* r, int32_t lo, int32_t hi, double** P) {
     addcompbody<false>(f, nullptr, i, g, nullptr, dg0, dg1, nx, ny, ldg, n, r, nullptr, lo, hi, P,
-                       nullptr);
+                       nullptr, nullptr);
 }
 
 void composecomplex(const double* f_re, const double* f_im, int32_t df0, int32_t df1,
@@ -265,5 +598,5 @@ void addcomphcomplex(const double* f_re, const double* f_im, int32_t i, const do
                      int32_t ldg, int32_t n, double* r_re, double* r_im, int32_t lo, int32_t hi,
                      double** P_re, double** P_im) {
     addcompbody<true>(f_re, f_im, i, g_re, g_im, dg0, dg1, nx, ny, ldg, n, r_re, r_im, lo, hi, P_re,
-                      P_im);
+                      P_im, nullptr);
 }

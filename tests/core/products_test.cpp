@@ -587,4 +587,142 @@ TEST(ComplexProduct, ZeroImaginaryPartsGiveTheRealProduct) {
     EXPECT_EQ(hi, std::vector<double>(nh, 0.0));
 }
 
+// ---------------------------------------------------------------------------
+// Position sets: the set loops against the kernels they stand for, on the
+// same inputs, bit for bit.
+
+// The ranges a set is built for: those of the product, widened by 0 or 1
+// degree on each side (a set may hold more degree pairs than a loop uses).
+struct setranges {
+    int32_t f0, f1, g0, g1, hmax;
+};
+
+setranges widened(std::mt19937& rng, const ranges& c) {
+    auto more = [&] { return (int32_t)(rng() % 2); };
+    setranges r;
+    r.f0 = c.f0 - more();
+    r.g0 = c.g0 - more();
+    if (r.f0 < 0) r.f0 = 0;
+    if (r.g0 < 0) r.g0 = 0;
+    r.f1 = (c.f1 > c.f0 ? c.f1 : c.f0) + more();
+    r.g1 = (c.g1 > c.g0 ? c.g1 : c.g0) + more();
+    r.hmax = (c.h1 > 0 ? c.h1 : 0) + more();
+    return r;
+}
+
+// A filled set with one guard entry behind it, which must stay untouched.
+std::vector<int32_t> makeset(const setranges& r, int32_t n) {
+    const int32_t GUARD = -77;
+    int64_t size = productpositionsetsize(r.f0, r.f1, r.g0, r.g1, n, r.hmax);
+    std::vector<int32_t> set(size + 1, GUARD);
+    fillproductpositionset(r.f0, r.f1, r.g0, r.g1, n, r.hmax, set.data());
+    EXPECT_EQ(set[size], GUARD);
+    return set;
+}
+
+std::string describeset(const setranges& r) {
+    std::ostringstream s;
+    s << " set f=" << r.f0 << ".." << r.f1 << " g=" << r.g0 << ".." << r.g1 << " hmax=" << r.hmax;
+    return s.str();
+}
+
+// One case of the set loops: single-row real and complex products, then
+// nrows second factors side by side (row stride sg, result row stride sh)
+// against nrows separate kernel calls.
+void checksetloops(std::mt19937& rng, const ranges& c, const setranges& r, int32_t sf, int32_t sg,
+                   int32_t sh, int32_t nrows, bool subtract) {
+    std::vector<int32_t> set = makeset(r, c.n);
+    int64_t nf = sf * countof(c.n, c.f0, c.f1), ng = sg * countof(c.n, c.g0, c.g1);
+    int64_t nh = sh * countof(c.n, c.h0, c.h1);
+    std::vector<double> fr = randomvalues(rng, nf), fi = randomvalues(rng, nf);
+    std::vector<double> gr = randomvalues(rng, ng), gi = randomvalues(rng, ng);
+    std::vector<double> hr = randomvalues(rng, nh), hi = randomvalues(rng, nh);
+
+    std::vector<double> kr = hr, ki = hi, sr = hr, si = hi;
+    addscalarprod(fr.data(), c.f0, c.f1, sf, gr.data(), c.g0, c.g1, sg, c.n, kr.data(), c.h0, c.h1,
+                  sh, subtract);
+    addscalarprodset(fr.data(), c.f0, c.f1, sf, gr.data(), c.g0, c.g1, sg, c.n, sr.data(), c.h0,
+                     c.h1, sh, set.data(), subtract);
+    ASSERT_TRUE(samebits(sr, kr)) << "real";
+
+    kr = hr;
+    sr = hr;
+    addscalarprodcomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data(), gi.data(), c.g0, c.g1, sg,
+                         c.n, kr.data(), ki.data(), c.h0, c.h1, sh, subtract);
+    addscalarprodsetcomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data(), gi.data(), c.g0, c.g1,
+                            sg, c.n, sr.data(), si.data(), c.h0, c.h1, sh, set.data(), subtract);
+    ASSERT_TRUE(samebits(sr, kr)) << "complex, real part";
+    ASSERT_TRUE(samebits(si, ki)) << "complex, imaginary part";
+
+    if (nrows > sg || nrows > sh) return;
+    kr = hr;
+    ki = hi;
+    sr = hr;
+    si = hi;
+    for (int32_t w = 0; w < nrows; ++w)
+        addscalarprod(fr.data(), c.f0, c.f1, sf, gr.data() + w, c.g0, c.g1, sg, c.n, kr.data() + w,
+                      c.h0, c.h1, sh, subtract);
+    addscalarprodsetrows(fr.data(), c.f0, c.f1, sf, gr.data(), c.g0, c.g1, sg, c.n, sr.data(), c.h0,
+                         c.h1, sh, nrows, set.data(), subtract);
+    ASSERT_TRUE(samebits(sr, kr)) << "rows";
+
+    kr = hr;
+    sr = hr;
+    for (int32_t w = 0; w < nrows; ++w)
+        addscalarprodcomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data() + w, gi.data() + w,
+                             c.g0, c.g1, sg, c.n, kr.data() + w, ki.data() + w, c.h0, c.h1, sh,
+                             subtract);
+    addscalarprodsetrowscomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data(), gi.data(), c.g0,
+                                c.g1, sg, c.n, sr.data(), si.data(), c.h0, c.h1, sh, nrows,
+                                set.data(), subtract);
+    ASSERT_TRUE(samebits(sr, kr)) << "complex rows, real part";
+    ASSERT_TRUE(samebits(si, ki)) << "complex rows, imaginary part";
+}
+
+TEST(PositionSet, LoopsReproduceTheKernelsOnRandomCases) {
+    std::mt19937 rng(41);
+    for (int trial = 0; trial < 300; ++trial) {
+        ranges c = randomranges(rng, 7);
+        setranges r = widened(rng, c);
+        int32_t sf = 1 + (int32_t)(rng() % 3);
+        // Up to 11 rows: one full group of eight and a rest.
+        int32_t nrows = 1 + (int32_t)(rng() % 11);
+        int32_t sg = nrows + (int32_t)(rng() % 3), sh = nrows + (int32_t)(rng() % 3);
+        if (rng() % 3 == 0) sg = sh = 1;
+        bool subtract = rng() % 4 == 0;
+        SCOPED_TRACE(describe(c, sf, sg, sh, subtract) + describeset(r) +
+                     " nrows=" + std::to_string(nrows));
+        checksetloops(rng, c, r, sf, sg, sh, nrows, subtract);
+    }
+}
+
+// 16-bit tables up to 65536 monomials in the largest degree block, 32-bit
+// ones beyond; the list walk fills the tables above PRODUCT_MAXVARS.
+TEST(PositionSet, WideTablesAndManyVariables) {
+    struct widecase {
+        ranges c;
+        const char* what;
+    };
+    const widecase cases[] = {
+        {{33, 2, 2, 2, 2, 4, 4}, "ntrm(33, 4) = 58905: 16-bit"},
+        {{34, 2, 2, 2, 2, 4, 4}, "ntrm(34, 4) = 66045: 32-bit"},
+        {{PRODUCT_MAXVARS + 1, 0, 1, 0, 1, 0, 2}, "list walk, 16-bit"},
+        {{PRODUCT_MAXVARS + 1, 1, 1, 2, 2, 3, 3}, "list walk, 32-bit"},
+    };
+    std::mt19937 rng(43);
+    for (const widecase& w : cases) {
+        SCOPED_TRACE(w.what);
+        setranges r = {w.c.f0, w.c.f1, w.c.g0, w.c.g1, w.c.h1};
+        checksetloops(rng, w.c, r, 1, 3, 2, 2, false);
+    }
+}
+
+// The size quoted in products.h, and a set holds nothing for degree pairs
+// whose positions are iA + iB.
+TEST(PositionSet, Sizes) {
+    EXPECT_EQ(productpositionsetsize(0, 7, 1, 8, 6, 8), 60054);
+    EXPECT_EQ(productpositionsetsize(0, 3, 0, 3, 2, 6), productpositionsetsize(0, 3, 0, 3, 1, 6));
+    EXPECT_EQ(productpositionsetsize(0, 0, 0, 5, 6, 5), productpositionsetsize(0, 5, 0, 0, 6, 5));
+}
+
 }  // namespace

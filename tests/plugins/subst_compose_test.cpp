@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -287,13 +288,15 @@ TEST_F(ComposeTest, ComplexWithZeroImaginaryPartsEqualsReal) {
 }
 
 // The Taylor-map case: 6 components in 6 variables, f and g of degrees 1..8,
-// result 1..8. Every prefix buffer is bounded by the result's top degree, so
-// the work memory stays near the size of the operands. g is the identity map
+// result 1..8. The prefix buffers are bounded by the result's top degree;
+// the tables of product positions and the lanes of sibling products that
+// speed the walk are held within three times the operands' size, so the
+// work memory stays a small multiple of the operands. g is the identity map
 // (stored with and without a zero constant term), so the result is f itself.
 TEST_F(ComposeTest, TaylorMapCompositionStaysWithinOperandMemory) {
     constexpr int32_t NV = 6;
     constexpr int32_t TOP = 8;
-    constexpr size_t MEMORY_FACTOR = 1;
+    constexpr size_t MEMORY_FACTOR = 3;
     std::vector<expvec> fcols = lexcolumns(NV, 1, TOP);
     std::mt19937 rng(SEED);
     std::vector<double> f = randomints(rng, NV * fcols.size());
@@ -313,6 +316,94 @@ TEST_F(ComposeTest, TaylorMapCompositionStaysWithinOperandMemory) {
         EXPECT_LE(run.peakbytes, MEMORY_FACTOR * operandbytes) << "dg0=" << dg0;
         EXPECT_EQ(r, f) << "dg0=" << dg0;
     }
+}
+
+// Values of mixed magnitudes, so that any other order of additions, or a
+// product rounded differently, changes the doubles.
+std::vector<double> mixedvalues(std::mt19937& rng, size_t count) {
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> expo(-20, 20);
+    std::vector<double> x(count);
+    for (double& v : x) v = std::ldexp(mant(rng), expo(rng));
+    return x;
+}
+
+// The composition by the plain one-degree kernels: every degree of f that
+// reaches d0..d1 through addcomph, each product by addscalarprod. A prefix
+// buffer holds a window of degrees within 0..d1.
+void plaincompose(const casedef& c, operands& o) {
+    bool complexmode = !o.fim.empty();
+    size_t count = lexcolumns(c.nx, 0, c.d1).size();
+    std::vector<std::vector<double>> bre(c.df1 + 1), bim(c.df1 + 1);
+    std::vector<double*> Pr(c.df1 + 1), Pi(c.df1 + 1);
+    for (int32_t k = 0; k <= c.df1; ++k) {
+        bre[k].assign(count, 0.0);
+        bim[k].assign(count, 0.0);
+        Pr[k] = bre[k].data();
+        Pi[k] = bim[k].data();
+    }
+    for (int32_t i = c.df0; i <= c.df1; ++i) {
+        if (i * c.dg1 < c.d0 || i * c.dg0 > c.d1) continue;
+        int32_t lo = std::max(i * c.dg0, c.d0), hi = std::min(i * c.dg1, c.d1);
+        size_t fstart = c.n * lexcolumns(c.ny, c.df0, i - 1).size();
+        size_t rstart = c.n * lexcolumns(c.nx, c.d0, lo - 1).size();
+        runok([&] {
+            if (complexmode)
+                addcomphcomplex(o.fre.data() + fstart, o.fim.data() + fstart, i, o.gre.data(),
+                                o.gim.data(), c.dg0, c.dg1, c.nx, c.ny, c.ldg, c.n,
+                                o.rre.data() + rstart, o.rim.data() + rstart, lo, hi, Pr.data(),
+                                Pi.data());
+            else
+                addcomph(o.fre.data() + fstart, i, o.gre.data(), c.dg0, c.dg1, c.nx, c.ny, c.ldg,
+                         c.n, o.rre.data() + rstart, lo, hi, Pr.data());
+        });
+    }
+}
+
+// compose takes its tables of product positions, lanes of sibling products
+// and a copy of g's rows where the memory allows and the plain kernels
+// elsewhere; either way every double is the one of the plain kernels. The
+// cases take lanes at every level of f's degrees, lanes at the last levels
+// only (with the copy of g's rows for the levels below), and the plain
+// kernels alone; more rows of g than one pass of lanes takes; rows of g that
+// feed nothing (NaN, so reading one shows).
+const casedef SAMEDOUBLES[] = {
+    {"taylor map, order 5", 6, 6, 6, 6, 1, 5, 1, 5, 1, 5},
+    {"taylor map with constant term", 6, 6, 6, 6, 1, 5, 0, 5, 1, 5},
+    {"one row of f", 1, 3, 6, 3, 1, 6, 1, 6, 1, 6},
+    {"one variable of f: no room for the tables", 1, 1, 7, 1, 1, 6, 1, 6, 1, 6},
+    {"ten variables of f, unused rows of g", 3, 10, 3, 12, 0, 3, 0, 2, 0, 5},
+    {"result degrees above the lowest: lanes at the last levels", 2, 4, 4, 5, 2, 5, 1, 3, 4, 7},
+    {"lanes at the last levels only", 2, 6, 5, 6, 0, 6, 0, 3, 0, 6},
+};
+
+TEST_F(ComposeTest, SameDoublesAsThePlainKernels) {
+    std::mt19937 rng(SEED + 1);
+    for (const casedef& c : SAMEDOUBLES)
+        for (bool complexmode : {false, true}) {
+            std::string what = describe(c) + (complexmode ? " (complex)" : " (real)");
+            operands o = makeoperands(c, complexmode, rng);
+            o.fre = mixedvalues(rng, o.fre.size());
+            std::vector<double> g = mixedvalues(rng, o.gre.size());
+            for (size_t at = 0; at < g.size(); ++at)
+                if (!std::isnan(o.gre[at])) o.gre[at] = g[at];
+            if (complexmode) {
+                o.fim = mixedvalues(rng, o.fim.size());
+                g = mixedvalues(rng, o.gim.size());
+                for (size_t at = 0; at < g.size(); ++at)
+                    if (!std::isnan(o.gim[at])) o.gim[at] = g[at];
+            }
+            operands plain = o;
+            runcompose(c, o);
+            plaincompose(c, plain);
+            ASSERT_EQ(std::memcmp(o.rre.data(), plain.rre.data(), o.rre.size() * sizeof(double)), 0)
+                << what;
+            if (complexmode) {
+                ASSERT_EQ(
+                    std::memcmp(o.rim.data(), plain.rim.data(), o.rim.size() * sizeof(double)), 0)
+                    << what;
+            }
+        }
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // extended by which component of g, within which degree windows, and how
 // many products a lex walk takes.
 //
-// This executable supplies its own addscalarprod and addscalarprodcomplex,
-// which only record their arguments; the linker then takes these in place of
-// the core's, so every product the kernels ask for is seen. The values the
-// kernels compute here are meaningless and are not checked (the other
-// composition test checks them against a reference).
+// This executable supplies its own product kernels (the plain ones, those
+// reading a position set, and those forming several rows of g at once as
+// lanes), which only record their arguments, one record per row of g; the
+// linker then takes these in place of the core's, so every product the
+// kernels ask for is seen. The values the kernels compute here are
+// meaningless and are not checked (the other composition test checks them
+// against a reference and against the plain kernels). Lanes form the
+// products of one parent before the parent's later descendants, so the
+// windows are compared as a collection, not in order.
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <tuple>
 #include <vector>
 #include "compose.h"
 #include "products.h"
@@ -44,6 +50,44 @@ void addscalarprodcomplex(const double* f_re, const double*, int32_t f0, int32_t
                           int32_t n, double* h_re, double*, int32_t h0, int32_t h1, int32_t sh,
                           bool subtract) {
     calls().push_back({f_re, f0, f1, sf, g_re, g0, g1, sg, n, h_re, h0, h1, sh, subtract});
+}
+
+// A position set of one entry: the recording kernels below never read it.
+int64_t productpositionsetsize(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    return 1;
+}
+
+void fillproductpositionset(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*) {}
+
+void addscalarprodset(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
+                      int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
+                      int32_t h1, int32_t sh, const int32_t*, bool subtract) {
+    addscalarprod(f, f0, f1, sf, g, g0, g1, sg, n, h, h0, h1, sh, subtract);
+}
+
+void addscalarprodsetcomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
+                             int32_t sf, const double* g_re, const double* g_im, int32_t g0,
+                             int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
+                             int32_t h0, int32_t h1, int32_t sh, const int32_t*, bool subtract) {
+    addscalarprodcomplex(f_re, f_im, f0, f1, sf, g_re, g_im, g0, g1, sg, n, h_re, h_im, h0, h1, sh,
+                         subtract);
+}
+
+void addscalarprodsetrows(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
+                          int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
+                          int32_t h1, int32_t sh, int32_t nrows, const int32_t*, bool subtract) {
+    for (int32_t w = 0; w < nrows; ++w)
+        addscalarprod(f, f0, f1, sf, g + w, g0, g1, sg, n, h + w, h0, h1, sh, subtract);
+}
+
+void addscalarprodsetrowscomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
+                                 int32_t sf, const double* g_re, const double* g_im, int32_t g0,
+                                 int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
+                                 int32_t h0, int32_t h1, int32_t sh, int32_t nrows, const int32_t*,
+                                 bool subtract) {
+    for (int32_t w = 0; w < nrows; ++w)
+        addscalarprodcomplex(f_re, f_im, f0, f1, sf, g_re + w, g_im + w, g0, g1, sg, n, h_re + w,
+                             h_im + w, h0, h1, sh, subtract);
 }
 
 namespace {
@@ -95,22 +139,29 @@ class ComposeCountTest : public ThTest {
 struct window {
     int32_t f0, f1, h0, h1;
     int32_t row;  // the component of g multiplied in
+    bool operator<(const window& o) const {
+        return std::tie(f0, f1, h0, h1, row) < std::tie(o.f0, o.f1, o.h0, o.h1, o.row);
+    }
+    bool operator==(const window& o) const {
+        return std::tie(f0, f1, h0, h1, row) == std::tie(o.f0, o.f1, o.h0, o.h1, o.row);
+    }
 };
 
-void expectwindows(const std::vector<window>& expected, const double* g, int32_t ldg) {
-    ASSERT_EQ(calls().size(), expected.size());
-    for (size_t k = 0; k < expected.size(); ++k) {
-        const productcall& c = calls()[k];
-        EXPECT_EQ(c.f0, expected[k].f0) << "product " << k;
-        EXPECT_EQ(c.f1, expected[k].f1) << "product " << k;
-        EXPECT_EQ(c.h0, expected[k].h0) << "product " << k;
-        EXPECT_EQ(c.h1, expected[k].h1) << "product " << k;
-        EXPECT_EQ(c.g - g, expected[k].row) << "product " << k;
-        EXPECT_EQ(c.sf, 1);
+std::ostream& operator<<(std::ostream& s, const window& w) {
+    return s << "{" << w.f0 << ".." << w.f1 << " -> " << w.h0 << ".." << w.h1 << ", g" << w.row
+             << "}";
+}
+
+void expectwindows(std::vector<window> expected, const double* g, int32_t ldg) {
+    std::vector<window> got;
+    for (const productcall& c : calls()) {
+        got.push_back({c.f0, c.f1, c.h0, c.h1, (int32_t)(c.g - g)});
         EXPECT_EQ(c.sg, ldg);
-        EXPECT_EQ(c.sh, 1);
         EXPECT_FALSE(c.subtract);
     }
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
 }
 
 // ny = 2, degree 2: y0y0 forms P[1] = g0 and P[2] = P[1]g0; y0y1 changes
