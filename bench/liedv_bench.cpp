@@ -7,7 +7,9 @@
 // product visits. Beside the gateway (end to end through the test host) and
 // its 36 scalar products alone, a plain loop performs the same multiply-adds
 // through a table of product positions built once from lexindex: the cost
-// of the arithmetic and the memory traffic without any index walk.
+// of the arithmetic and the memory traffic without any index walk. The
+// gateway itself runs the products per direction over all ROWS rows at once
+// (the rows loop over a position set), which the plain loop does not.
 // The gateway figure includes the test host's own bookkeeping of a call (a
 // snapshot of every input to detect writes), which Octave does not have.
 #include <benchmark/benchmark.h>
@@ -132,6 +134,34 @@ void BM_planproducts(benchmark::State& state) {
     setperpair(state);
 }
 BENCHMARK(BM_planproducts)->Unit(benchmark::kMillisecond);
+
+// The same products as the gateway forms them: the Jacobian's rows in
+// direction-major order (s*ROWS + i, permuted inside the timing), so that
+// for each direction s the ROWS second factors and the ROWS result rows lie
+// side by side, and one rows loop over a position set per direction.
+void BM_setrowsproducts(benchmark::State& state) {
+    operands op = makeoperands();
+    std::vector<double> J(op.J.size());
+    std::vector<int32_t> set;
+    const int32_t jcols = ntrmsum(NVARS, JDEG0, JDEG1);
+    for (auto _ : state) {
+        set.resize(size_t(productpositionsetsize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG1)));
+        fillproductpositionset(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG1, set.data());
+        for (int32_t col = 0; col < jcols; ++col)
+            for (int32_t i = 0; i < ROWS; ++i)
+                for (int32_t s = 0; s < NVARS; ++s)
+                    J[size_t(col) * SLOTS + s * ROWS + i] =
+                        op.J[size_t(col) * SLOTS + i * NVARS + s];
+        for (int32_t s = 0; s < NVARS; ++s)
+            addscalarprodsetrows(op.g.data() + s, FDEG0, FDEG1, ROWS, J.data() + s * ROWS, JDEG0,
+                                 JDEG1, SLOTS, NVARS, op.h.data(), HDEG0, HDEG1, ROWS, ROWS,
+                                 set.data(), false);
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    }
+    setperpair(state);
+}
+BENCHMARK(BM_setrowsproducts)->Unit(benchmark::kMillisecond);
 
 // Filling the plan alone, the cost that the plan's products must win back.
 void BM_fillplan(benchmark::State& state) {

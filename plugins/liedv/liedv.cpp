@@ -252,54 +252,79 @@ static void squeezerows(lexparts p, int32_t n, int32_t d0, int32_t d1, int32_t r
 }
 
 // All R*nd scalar products run over the same degree pairs and variables,
-// so one table of product positions, filled once, serves every one of
-// them; filling it costs about one product walk, so it pays from two
-// products on. Above PLAN_MAXENTRIES positions (4 bytes each) the
-// products walk their indexes themselves instead. Both visit the same
-// pairs in the same order and give the same doubles.
-constexpr int64_t PLAN_MINPRODUCTS = 2;
-constexpr int64_t PLAN_MAXENTRIES = int64_t{1} << 24;
+// so one set of product positions, filled once, serves every one of them;
+// filling it costs about one product walk, so it pays from two products on.
+// Above SET_MAXENTRIES entries (4 bytes each) the products walk their
+// indexes themselves instead. Both visit the same pairs in the same order
+// and give the same doubles.
+constexpr int64_t SET_MINPRODUCTS = 2;
+constexpr int64_t SET_MAXENTRIES = int64_t{1} << 24;
 
-// The table, or null when the products are better off without one.
-static int32_t* productplan(const liedvcall* c) {
+// The set, or null when the products are better off without one.
+static int32_t* productset(const liedvcall* c) {
     const degreeranges& g = c->deg;
-    if (static_cast<int64_t>(c->rows) * c->nd < PLAN_MINPRODUCTS) return nullptr;
-    int64_t entries = productplansize(g.g0, g.g1, g.j0, g.j1, c->nv, g.h0, g.h1);
-    if (entries <= 0 || entries > PLAN_MAXENTRIES) return nullptr;
-    int32_t* plan = static_cast<int32_t*>(mxCalloc(static_cast<size_t>(entries), sizeof(int32_t)));
-    fillproductplan(g.g0, g.g1, g.j0, g.j1, c->nv, g.h0, g.h1, plan);
-    return plan;
+    if (static_cast<int64_t>(c->rows) * c->nd < SET_MINPRODUCTS) return nullptr;
+    int64_t entries = productpositionsetsize(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1);
+    if (entries <= 0 || entries > SET_MAXENTRIES) return nullptr;
+    int32_t* set = static_cast<int32_t*>(mxCalloc(static_cast<size_t>(entries), sizeof(int32_t)));
+    fillproductpositionset(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1, set);
+    return set;
 }
 
-// One product: h += (row s of gw) * (row t of Jw), with the strides of the
-// three arrays.
-static void addproduct(lexparts gw, lexparts Jw, lexparts hw, int32_t s, int32_t t, int32_t i,
-                       const liedvcall* c, const int32_t* plan) {
+// The Jacobian's rows come as i*nd + s (component i, direction s); the
+// products want the R rows of one direction side by side, s*R + i, so that
+// they meet the R adjacent rows of h.
+static void directionmajor(const double* from, double* to, int32_t rows, int32_t nd,
+                           int32_t columns) {
+    int64_t block = static_cast<int64_t>(rows) * nd;
+    for (int32_t col = 0; col < columns; ++col, from += block, to += block)
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t s = 0; s < nd; ++s) to[s * rows + i] = from[i * nd + s];
+}
+
+static lexparts directionmajorparts(lexparts J, int32_t rows, int32_t nd, int32_t columns) {
+    if (rows == 1 || nd == 1) return J;
+    int64_t count = static_cast<int64_t>(rows) * nd * columns;
+    lexparts P = {newdoubles(count), J.complex ? newdoubles(count) : nullptr, J.complex};
+    directionmajor(J.re, P.re, rows, nd, columns);
+    if (J.complex) directionmajor(J.im, P.im, rows, nd, columns);
+    releaseparts(J);
+    return P;
+}
+
+// Rows i = 0..R-1 of h += (row s of gw) * (row s*R + i of Jw): one first
+// factor, R second factors side by side, landing in the R rows of h.
+static void addproducts(lexparts gw, lexparts Jw, lexparts hw, int32_t s, const liedvcall* c,
+                        const int32_t* set) {
     const degreeranges& g = c->deg;
-    int32_t sg = static_cast<int32_t>(c->counts.nyg), sj = c->rows * c->nd, sh = c->rows;
-    if (c->complex && plan)
-        addscalarprodplancomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t, Jw.im + t, g.j0,
-                                 g.j1, sj, c->nv, hw.re + i, hw.im + i, g.h0, g.h1, sh, plan,
-                                 false);
+    int32_t R = c->rows, sg = static_cast<int32_t>(c->counts.nyg), sj = R * c->nd;
+    int32_t t = s * R;
+    if (c->complex && set)
+        addscalarprodsetrowscomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t, Jw.im + t,
+                                    g.j0, g.j1, sj, c->nv, hw.re, hw.im, g.h0, g.h1, R, R, set,
+                                    false);
+    else if (set)
+        addscalarprodsetrows(gw.re + s, g.g0, g.g1, sg, Jw.re + t, g.j0, g.j1, sj, c->nv, hw.re,
+                             g.h0, g.h1, R, R, set, false);
     else if (c->complex)
-        addscalarprodcomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t, Jw.im + t, g.j0, g.j1,
-                             sj, c->nv, hw.re + i, hw.im + i, g.h0, g.h1, sh, false);
-    else if (plan)
-        addscalarprodplan(gw.re + s, g.g0, g.g1, sg, Jw.re + t, g.j0, g.j1, sj, c->nv, hw.re + i,
-                          g.h0, g.h1, sh, plan, false);
+        for (int32_t i = 0; i < R; ++i)
+            addscalarprodcomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t + i, Jw.im + t + i,
+                                 g.j0, g.j1, sj, c->nv, hw.re + i, hw.im + i, g.h0, g.h1, R, false);
     else
-        addscalarprod(gw.re + s, g.g0, g.g1, sg, Jw.re + t, g.j0, g.j1, sj, c->nv, hw.re + i, g.h0,
-                      g.h1, sh, false);
+        for (int32_t i = 0; i < R; ++i)
+            addscalarprod(gw.re + s, g.g0, g.g1, sg, Jw.re + t + i, g.j0, g.j1, sj, c->nv,
+                          hw.re + i, g.h0, g.h1, R, false);
 }
 
-// h row i += (row s of g) * (row i*nd + s of J) for every i and s: g's used
+// h row i += (row s of g) * (row s*R + i of J) for every i and s: g's used
 // rows stand at the top of each column (column distance nyg), J's block of
-// each monomial holds rows*nd values, h one value per row.
+// each monomial holds rows*nd values, h one value per row. Every entry of h
+// takes its products with s ascending, each in the pair order of one
+// scalar product, as the sum over s of the scalar products row by row.
 static void addderivatives(lexparts gw, lexparts Jw, lexparts hw, const liedvcall* c) {
-    int32_t* plan = productplan(c);
-    for (int32_t i = 0; i < c->rows; ++i)
-        for (int32_t s = 0; s < c->nd; ++s) addproduct(gw, Jw, hw, s, i * c->nd + s, i, c, plan);
-    if (plan) mxFree(plan);
+    int32_t* set = productset(c);
+    for (int32_t s = 0; s < c->nd; ++s) addproducts(gw, Jw, hw, s, c, set);
+    if (set) mxFree(set);
 }
 
 static lexparts newsum(const liedvcall* c) {
@@ -323,6 +348,7 @@ static mxArray* derivative(const mxArray* f, const mxArray* g, const liedvcall* 
     lexparts glex = tolexparts(g, c->complex, deg.g0, deg.g1, nyg, c->gcols);
     lexparts J = jacobianparts(flex, deg.f0, deg.f1, nyf, c->rows, lists.diffmask, deg.j0, deg.j1);
     releaseparts(flex);
+    J = directionmajorparts(J, c->rows, c->nd, ntrmsum(nyf, deg.j0, deg.j1));
     lexparts Jw = widenparts(J, c->nv, deg.j0, deg.j1, c->rows * c->nd, lists.fextmask);
     lexparts gw = widenparts(glex, c->nv, deg.g0, deg.g1, nyg, lists.gextmask);
     squeezerows(gw, c->nv, deg.g0, deg.g1, nyg, lists.rowmask);

@@ -3,10 +3,15 @@
 // in check order, the capacity checks, and real and complex maps against a
 // slow reference written from the definitions (reduced order by sorting
 // exponent vectors; h_i = sum over v of (df_i/dy_v) g_v, term by term).
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include "counting.h"
+#include "jacobian.h"
+#include "layout.h"
+#include "products.h"
 #include "polyref.h"
 #include "thgtest.h"
 
@@ -300,6 +305,125 @@ TEST_F(LiedvTest, RandomMapsAgainstReference) {
         SCOPED_TRACE(trace.str());
         expectreference(L, op);
     }
+}
+
+// The sums of the scalar products in their defining order, for a map of R
+// components over one sub-vector of n variables along a field of n
+// components in the same variables: per result row i the products of row s
+// of g with the derivative of f_i by variable s, s ascending, each product
+// by the plain kernel. Coefficients are random doubles, so a sum formed in
+// another order would round differently.
+struct orderedsum {
+    std::vector<double> re, im;
+};
+
+struct orderedcase {
+    int R, n, df0, df1, dg0, dg1, d0, d1;
+    bool complex;
+};
+
+std::vector<double> randomdoubles(size_t count, std::mt19937* rng) {
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = value(*rng);
+    return v;
+}
+
+void productsinorder(const orderedcase& k, const double* gre, const double* gim, const double* Jre,
+                     const double* Jim, double* hre, double* him) {
+    int j0 = std::max(k.df0 - 1, 0), j1 = std::max(k.df1 - 1, 0), sj = k.R * k.n;
+    for (int i = 0; i < k.R; ++i)
+        for (int s = 0; s < k.n; ++s) {
+            int t = i * k.n + s;
+            if (k.complex)
+                addscalarprodcomplex(gre + s, gim + s, k.dg0, k.dg1, k.n, Jre + t, Jim + t, j0, j1,
+                                     sj, k.n, hre + i, him + i, k.d0, k.d1, k.R, false);
+            else
+                addscalarprod(gre + s, k.dg0, k.dg1, k.n, Jre + t, j0, j1, sj, k.n, hre + i, k.d0,
+                              k.d1, k.R, false);
+        }
+}
+
+orderedsum sumsinorder(const orderedcase& k, const orderedsum& f, const orderedsum& g) {
+    int32_t n = k.n;
+    int j0 = std::max(k.df0 - 1, 0), j1 = std::max(k.df1 - 1, 0);
+    orderedsum h;
+    runok([&] {
+        initvecdesc(1, &n);
+        std::vector<double> flre(f.re.size()), flim(f.im.size()), glre(g.re.size()),
+            glim(g.im.size());
+        double *fr = flre.data(), *fi = flim.data(), *gr = glre.data(), *gi = glim.data();
+        std::vector<uint8_t> mask(n, 1);
+        double *Jre = nullptr, *Jim = nullptr;
+        if (k.complex) {
+            red2lexcomplex(f.re.data(), f.im.data(), k.df0, k.df1, k.R, &fr, &fi);
+            red2lexcomplex(g.re.data(), g.im.data(), k.dg0, k.dg1, n, &gr, &gi);
+            jacobiancomplex(fr, fi, k.df0, k.df1, n, k.R, mask.data(), j0, j1, &Jre, &Jim);
+        } else {
+            red2lex(f.re.data(), k.df0, k.df1, k.R, &fr);
+            red2lex(g.re.data(), k.dg0, k.dg1, n, &gr);
+            jacobian(fr, k.df0, k.df1, n, k.R, mask.data(), j0, j1, &Jre);
+        }
+        size_t count = size_t(k.R) * ntrmsum(n, k.d0, k.d1);
+        std::vector<double> lre(count), lim(k.complex ? count : 0);
+        productsinorder(k, gr, gi, Jre, Jim, lre.data(), lim.data());
+        h.re.resize(count);
+        double* hr = h.re.data();
+        if (k.complex) {
+            h.im.resize(count);
+            double* hi = h.im.data();
+            lex2redcomplex(lre.data(), lim.data(), k.d0, k.d1, k.R, &hr, &hi);
+        } else {
+            lex2red(lre.data(), k.d0, k.d1, k.R, &hr);
+        }
+        mxFree(Jre);
+        if (Jim) mxFree(Jim);
+    });
+    return h;
+}
+
+bool samebits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * 8) == 0);
+}
+
+// One case: the gateway's result against the sums in order, bit for bit.
+void expectsumsinorder(const orderedcase& k, std::mt19937* rng) {
+    int fcols = ntrmsum(k.n, k.df0, k.df1), gcols = ntrmsum(k.n, k.dg0, k.dg1);
+    std::vector<double> none;
+    orderedsum f = {randomdoubles(size_t(k.R) * fcols, rng),
+                    k.complex ? randomdoubles(size_t(k.R) * fcols, rng) : none};
+    orderedsum g = {randomdoubles(size_t(k.n) * gcols, rng),
+                    k.complex ? randomdoubles(size_t(k.n) * gcols, rng) : none};
+    std::ostringstream trace;
+    trace << "R " << k.R << " n " << k.n << " df " << k.df0 << ".." << k.df1 << " dg " << k.dg0
+          << ".." << k.dg1 << " d " << k.d0 << ".." << k.d1 << " complex " << k.complex;
+    SCOPED_TRACE(trace.str());
+    orderedsum want = sumsinorder(k, f, g);
+    ASSERT_EQ(want.re.size(), size_t(k.R) * ntrmsum(k.n, k.d0, k.d1));
+    std::vector<mxArray*> out =
+        callok(mexFunction, 1,
+               {thdouble(k.R, fcols, f.re, f.im), thmat(1, 2, {double(k.R), double(k.n)}),
+                degreerange(k.df0, k.df1), thdouble(k.n, gcols, g.re, g.im),
+                thmat(1, 2, {double(k.n), double(k.n)}), degreerange(k.dg0, k.dg1),
+                degreerange(k.d0, k.d1)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(samebits(threal(out[0]), want.re));
+    if (k.complex) {
+        EXPECT_TRUE(samebits(thimag(out[0]), want.im));
+    }
+    thclear();
+}
+
+TEST_F(LiedvTest, SumsBitForBitAsScalarProductsInOrder) {
+    std::mt19937 rng(2718);
+    // df0 df1 dg0 dg1 d0 d1
+    const int ranges[][6] = {{0, 3, 0, 2, 0, 4}, {1, 4, 1, 3, 0, 4}, {2, 2, 0, 3, 1, 5},
+                             {1, 5, 1, 4, 0, 5}, {0, 0, 0, 1, 0, 1}, {3, 5, 2, 2, 2, 4}};
+    for (int R = 1; R <= 9; ++R)
+        for (int n = 1; n <= 6; ++n)
+            for (const auto& d : ranges)
+                for (bool complex : {false, true})
+                    expectsumsinorder({R, n, d[0], d[1], d[2], d[3], d[4], d[5], complex}, &rng);
 }
 
 // ---------------------------------------------------------------------------
