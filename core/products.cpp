@@ -865,6 +865,21 @@ inline strides loopstrides(const strides& s) {
     return s;
 }
 
+// Calls block(na, nb, fo, go, ho, pos) for every degree pair of the degree
+// loop: the pair's monomial counts, the offsets (in doubles, strides
+// applied) of its blocks of f, g and h, and its table of product positions
+// in the set's entry type (null where the positions are iA + iB).
+template <class Block>
+void forsetblocks(int32_t f0, int32_t f1, int32_t g0, int32_t g1, int32_t n, int32_t h0, int32_t h1,
+                  const strides& s, const int32_t* set, Block&& block) {
+    fordegreepairs(f0, f1, g0, g1, n, h0, h1,
+                   [&](int32_t i, int32_t j, ptrdiff_t fpos, ptrdiff_t gpos, ptrdiff_t hpos) {
+                       withtable(set, i, j, [&](auto pos) {
+                           block(ntrm(n, i), ntrm(n, j), s.f * fpos, s.g * gpos, s.h * hpos, pos);
+                       });
+                   });
+}
+
 template <bool Subtract, bool Unit, class T>
 void scalarsetpair(const double* f, int32_t na, const double* g, int32_t nb, double* h,
                    const strides& given, const T* pos) {
@@ -907,30 +922,21 @@ void scalarsetpaircomplex(const double* fr, const double* fi, int32_t na, const 
 template <bool Subtract, bool Unit>
 void scalarset(const double* f, int32_t f0, int32_t f1, const double* g, int32_t g0, int32_t g1,
                int32_t n, double* h, int32_t h0, int32_t h1, const strides& s, const int32_t* set) {
-    fordegreepairs(f0, f1, g0, g1, n, h0, h1,
-                   [&](int32_t i, int32_t j, ptrdiff_t fpos, ptrdiff_t gpos, ptrdiff_t hpos) {
-                       withtable(set, i, j, [&](auto pos) {
-                           scalarsetpair<Subtract, Unit>(f + s.f * fpos, ntrm(n, i), g + s.g * gpos,
-                                                         ntrm(n, j), h + s.h * hpos, s, pos);
-                       });
-                   });
+    forsetblocks(f0, f1, g0, g1, n, h0, h1, s, set,
+                 [&](int32_t na, int32_t nb, ptrdiff_t fo, ptrdiff_t go, ptrdiff_t ho, auto pos) {
+                     scalarsetpair<Subtract, Unit>(f + fo, na, g + go, nb, h + ho, s, pos);
+                 });
 }
 
 template <bool Subtract, bool Unit>
 void scalarsetcomplex(const double* fr, const double* fi, int32_t f0, int32_t f1, const double* gr,
                       const double* gi, int32_t g0, int32_t g1, int32_t n, double* hr, double* hi,
                       int32_t h0, int32_t h1, const strides& s, const int32_t* set) {
-    fordegreepairs(f0, f1, g0, g1, n, h0, h1,
-                   [&](int32_t i, int32_t j, ptrdiff_t fpos, ptrdiff_t gpos, ptrdiff_t hpos) {
-                       const ptrdiff_t fo = s.f * fpos;
-                       const ptrdiff_t go = s.g * gpos;
-                       const ptrdiff_t ho = s.h * hpos;
-                       withtable(set, i, j, [&](auto pos) {
-                           scalarsetpaircomplex<Subtract, Unit>(fr + fo, fi + fo, ntrm(n, i),
-                                                                gr + go, gi + go, ntrm(n, j),
-                                                                hr + ho, hi + ho, s, pos);
-                       });
-                   });
+    forsetblocks(f0, f1, g0, g1, n, h0, h1, s, set,
+                 [&](int32_t na, int32_t nb, ptrdiff_t fo, ptrdiff_t go, ptrdiff_t ho, auto pos) {
+                     scalarsetpaircomplex<Subtract, Unit>(fr + fo, fi + fo, na, gr + go, gi + go,
+                                                          nb, hr + ho, hi + ho, s, pos);
+                 });
 }
 
 inline bool unitstrides(const strides& s) {
@@ -1032,30 +1038,21 @@ void rowssetpaircomplex(const double* fr, const double* fi, int32_t na, const do
 template <bool Subtract, int32_t W>
 void rowsset(const double* f, int32_t f0, int32_t f1, const double* g, int32_t g0, int32_t g1,
              int32_t n, double* h, int32_t h0, int32_t h1, const strides& s, const int32_t* set) {
-    fordegreepairs(f0, f1, g0, g1, n, h0, h1,
-                   [&](int32_t i, int32_t j, ptrdiff_t fpos, ptrdiff_t gpos, ptrdiff_t hpos) {
-                       withtable(set, i, j, [&](auto pos) {
-                           rowssetpair<Subtract, W>(f + s.f * fpos, ntrm(n, i), g + s.g * gpos,
-                                                    ntrm(n, j), h + s.h * hpos, s, pos);
-                       });
-                   });
+    forsetblocks(f0, f1, g0, g1, n, h0, h1, s, set,
+                 [&](int32_t na, int32_t nb, ptrdiff_t fo, ptrdiff_t go, ptrdiff_t ho, auto pos) {
+                     rowssetpair<Subtract, W>(f + fo, na, g + go, nb, h + ho, s, pos);
+                 });
 }
 
 template <bool Subtract, int32_t W>
 void rowssetcomplex(const double* fr, const double* fi, int32_t f0, int32_t f1, const double* gr,
                     const double* gi, int32_t g0, int32_t g1, int32_t n, double* hr, double* hi,
                     int32_t h0, int32_t h1, const strides& s, const int32_t* set) {
-    fordegreepairs(f0, f1, g0, g1, n, h0, h1,
-                   [&](int32_t i, int32_t j, ptrdiff_t fpos, ptrdiff_t gpos, ptrdiff_t hpos) {
-                       const ptrdiff_t fo = s.f * fpos;
-                       const ptrdiff_t go = s.g * gpos;
-                       const ptrdiff_t ho = s.h * hpos;
-                       withtable(set, i, j, [&](auto pos) {
-                           rowssetpaircomplex<Subtract, W>(fr + fo, fi + fo, ntrm(n, i), gr + go,
-                                                           gi + go, ntrm(n, j), hr + ho, hi + ho, s,
-                                                           pos);
-                       });
-                   });
+    forsetblocks(f0, f1, g0, g1, n, h0, h1, s, set,
+                 [&](int32_t na, int32_t nb, ptrdiff_t fo, ptrdiff_t go, ptrdiff_t ho, auto pos) {
+                     rowssetpaircomplex<Subtract, W>(fr + fo, fi + fo, na, gr + go, gi + go, nb,
+                                                     hr + ho, hi + ho, s, pos);
+                 });
 }
 
 // Calls body(std::integral_constant<int32_t, W>, w0) for consecutive groups
