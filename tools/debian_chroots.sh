@@ -41,9 +41,12 @@ root=$(cd "$root" && pwd)
 
 # The chroot keeps the device nodes debootstrap made; nothing of the host's
 # /dev is bound in, so nothing mounted below it can reach the host's tree.
-# Every mount made is recorded, and the trap takes them all down again,
-# innermost first, however the script ends.
+# Every mount made is recorded, and the exit trap takes them all down again,
+# innermost first, however the script ends, and then checks with findmnt
+# that none is left. A command in a chroot runs in a session of its own, so
+# that an interrupt can stop it (and all it started) before the unmounting.
 mounts=()
+child=""
 unmount_all() {
     local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
@@ -51,8 +54,25 @@ unmount_all() {
     done
     mounts=()
 }
-trap unmount_all EXIT
-trap 'exit 130' INT TERM
+finish() {
+    local status=$? left
+    unmount_all
+    left=$(findmnt -rn -o TARGET | grep -F "$root/")
+    if [ -n "$left" ]; then
+        echo "debian_chroots.sh: mounts left behind:" $left >&2
+        status=1
+    fi
+    exit $status
+}
+interrupted() {
+    if [ -n "$child" ]; then
+        kill -TERM -- "-$child" 2>/dev/null || kill -TERM "$child" 2>/dev/null
+        wait "$child" 2>/dev/null
+    fi
+    exit 130
+}
+trap finish EXIT
+trap interrupted INT TERM
 
 mount_into() { # mount_into <chroot> <mount arguments ...> <target below the chroot>
     local dir=$1 target=$1${*: -1}
@@ -85,8 +105,14 @@ copy_tree() { # copy_tree <dir>
 }
 
 in_chroot() { # in_chroot <dir> <command>
-    chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
-        LANG=C.UTF-8 JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-45}" /bin/bash -c "$2"
+    local status
+    setsid chroot "$1" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
+        LANG=C.UTF-8 JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-45}" /bin/bash -c "$2" &
+    child=$!
+    wait "$child"
+    status=$?
+    child=""
+    return $status
 }
 
 # "<passed>/<total>" from ctest's summary lines, in the order they appear.
@@ -137,10 +163,4 @@ status=0
 for rel in "${releases[@]}"; do
     run_release "$rel" || status=1
 done
-unmount_all
-left=$(findmnt -rn -o TARGET | grep -F "$root/" || true)
-if [ -n "$left" ]; then
-    echo "debian_chroots.sh: mounts left behind:" $left >&2
-    status=1
-fi
 exit $status

@@ -30,8 +30,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 
-# Octave's headers and mkoctfile: liboctave-dev up to Debian 12, octave-dev
-# from Debian 13 on. The archive just read says which one it has.
+# Octave's headers and mkoctfile are in octave-dev from Debian 12 on (where
+# liboctave-dev is left as a transitional name); Debian 13 and unstable have
+# no liboctave-dev, older releases only it. The archive just read decides.
 octave_dev_package() {
     if apt-cache madison octave-dev 2>/dev/null | grep -q .; then
         echo octave-dev
