@@ -111,7 +111,7 @@ function test_gradmat()
     @() gradmat(1, [65536 65536 0], 0, 0, 0), [in "f is too large."];
     @() gradmat([], [0 100], [0 50], 0, 0), [in "f is too large."];
     @() gradmat([], [16777216 0; 0 0], 1, [0; 100], [0 1]), [in "J is too large."];
-    % The documented checks before the size test win.
+    % The pairing and degree-order checks come before the size test and win.
     @() gradmat(1, [1 -1; 0 2], 0, [0; 3], 0), pairing;
     @() gradmat(1, [1 -1], [2 1], 0, 0), ...
         "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.";

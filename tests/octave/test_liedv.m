@@ -140,7 +140,7 @@ function test_liedv()
     @() liedv(ones(1, 51), [1 1; 0 0], [0 50], 1, [1 1; 0 99], 0, 0), ...
         [in "the Jacobian of f is too large."];
     @() liedv(1, [1 1; 0 0], 1, 1, [1 1; 0 99], 0, [0 50]), [in "the result is too large."];
-    % The documented checks before the size tests win.
+    % The pairing check comes before the size tests and wins.
     @() liedv(1, [1 -1; 0 2], 0, 1, [0 0; 3 0], 0, 0), pairing;
     % The entries and the counts of the size tests before them (R = 0 would
     % pass f), the capacities after them.
