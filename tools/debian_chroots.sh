@@ -74,9 +74,10 @@ interrupted() {
 trap finish EXIT
 trap interrupted INT TERM
 
-mount_into() { # mount_into <chroot> <mount arguments ...> <target below the chroot>
-    local dir=$1 target=$1${*: -1}
-    mount "${@:2:$#-2}" "$target" && mounts+=("$target")
+mount_into() { # mount_into <target> <mount arguments ...>
+    local target=$1
+    shift
+    mount "$@" "$target" && mounts+=("$target")
 }
 
 make_chroot() { # make_chroot <release> <dir> <log>
@@ -94,14 +95,13 @@ make_chroot() { # make_chroot <release> <dir> <log>
     fi
 }
 
-# The working tree as it is (tracked files and new ones not ignored), without
-# build folders, copied to /root/polytrunc in the chroot.
+# The working tree as it is (tracked files, less those deleted, and new ones
+# not ignored; no build folders), copied to /root/polytrunc in the chroot.
 copy_tree() { # copy_tree <dir>
     local dest=$1/root/polytrunc
     rm -rf "$dest" && mkdir -p "$dest" || return 1
     git -C "$src" ls-files -z --cached --others --exclude-standard |
-        (cd "$src" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) |
-        tar -C "$src" --null -T - -cf - | tar -C "$dest" -xf -
+        tar -C "$src" --null -T - --ignore-failed-read -cf - | tar -C "$dest" -xf -
 }
 
 in_chroot() { # in_chroot <dir> <command>
@@ -115,9 +115,9 @@ in_chroot() { # in_chroot <dir> <command>
     return $status
 }
 
-# "<passed>/<total>" from ctest's summary lines, in the order they appear.
-ctest_counts() { # ctest_counts <log>
-    sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1" |
+# "<passed>/<total>" from the ctest summary lines read, in their order.
+ctest_counts() {
+    sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |
         awk '{printf "%s%d/%d", (NR > 1 ? ", " : ""), $2 - $1, $2}'
 }
 
@@ -128,10 +128,10 @@ run_release() { # run_release <release>
         echo "$rel: debootstrap failed (see $log)"
         return 1
     fi
-    mount_into "$dir" -t proc proc /proc &&
-        mount_into "$dir" -t sysfs sysfs /sys &&
-        mount_into "$dir" -t devpts -o newinstance,ptmxmode=0666 devpts /dev/pts &&
-        mount_into "$dir" -t tmpfs tmpfs /dev/shm || {
+    mount_into "$dir/proc" -t proc proc &&
+        mount_into "$dir/sys" -t sysfs sysfs &&
+        mount_into "$dir/dev/pts" -t devpts -o newinstance,ptmxmode=0666 devpts &&
+        mount_into "$dir/dev/shm" -t tmpfs tmpfs || {
         echo "$rel: cannot mount into $dir"
         unmount_all
         return 1
@@ -148,7 +148,7 @@ run_release() { # run_release <release>
         local mark
         mark=$(wc -l <"$log")
         in_chroot "$dir" "cd /root/polytrunc && tools/test.sh" >>"$log" 2>&1 && tests=passed
-        tests="$tests ($(tail -n +"$mark" "$log" | ctest_counts /dev/stdin) tests: sanitizer, normal)"
+        tests="$tests ($(tail -n +"$mark" "$log" | ctest_counts) tests: sanitizer, normal)"
     fi
     unmount_all
     if [ $deps -ne 0 ]; then
