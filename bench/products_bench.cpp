@@ -4,20 +4,19 @@
 //
 // Each benchmark also runs, for the same number of iterations, the table
 // loop of tableloop.h, which performs the same multiply-adds through a table
-// of product positions built before the timing, and reports its rate and the
-// ratio of the kernel's time to the table loop's time.
+// of product positions built before the timing, and reports its rate and the ratio of the kernel's time
+// to the table loop's time; then the reference loop (reference_product.h)
+// for the same iterations, reported as over_reference.
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 #include "counting.h"
 #include "products.h"
 #include "tableloop.h"
+#include "reference_product.h"
 
 namespace {
-
-typedef std::chrono::steady_clock benchclock;
 
 std::vector<double> randompoly(int32_t n, int32_t d, int32_t block, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -25,10 +24,6 @@ std::vector<double> randompoly(int32_t n, int32_t d, int32_t block, uint32_t see
     std::vector<double> v((size_t)ntrmsum(n, 0, d) * block);
     for (double& x : v) x = value(rng);
     return v;
-}
-
-double nanoseconds(benchclock::time_point a, benchclock::time_point b) {
-    return (double)std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count();
 }
 
 void setcounters(benchmark::State& state, double madds, double kernelns, double tablens) {
@@ -62,6 +57,15 @@ problem makeproblem(int32_t n, int32_t d, int32_t p, int32_t q, int32_t r) {
     return pr;
 }
 
+void setreference(benchmark::State& state, const problem& pr, double kernelns) {
+    std::vector<double> expect(pr.h.size(), 0.0);
+    addmatprod(pr.f.data(), 0, pr.d, pr.g.data(), 0, pr.d, pr.n, pr.p, pr.q, pr.r, expect.data(), 0,
+               pr.d, false);
+    setoverreference(state, kernelns,
+                     referencedensens(pr.n, pr.d, pr.p, pr.q, pr.r, pr.f.data(), pr.g.data(),
+                                      expect.data(), (int64_t)state.iterations()));
+}
+
 void BM_addscalarprod(benchmark::State& state) {
     problem pr = makeproblem((int32_t)state.range(0), (int32_t)state.range(1), 1, 1, 1);
     const int32_t n = pr.n, d = pr.d;
@@ -79,6 +83,7 @@ void BM_addscalarprod(benchmark::State& state) {
     benchclock::time_point k2 = benchclock::now();
     benchmark::DoNotOptimize(pr.h.data());
     setcounters(state, pr.madds, nanoseconds(k0, k1), nanoseconds(k1, k2));
+    setreference(state, pr, nanoseconds(k0, k1));
 }
 BENCHMARK(BM_addscalarprod)
     ->Args({6, 10})
@@ -106,6 +111,7 @@ void BM_addmatprod(benchmark::State& state) {
     benchclock::time_point k2 = benchclock::now();
     benchmark::DoNotOptimize(pr.h.data());
     setcounters(state, pr.madds, nanoseconds(k0, k1), nanoseconds(k1, k2));
+    setreference(state, pr, nanoseconds(k0, k1));
 }
 // n, d, then the block sizes p, q, r.
 BENCHMARK(BM_addmatprod)
