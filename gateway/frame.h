@@ -24,6 +24,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "capacities.h"
 #include "hostapi.h"
 
 // Capacity of a formatted message.
@@ -33,7 +34,7 @@ constexpr int32_t MSG_BUFSIZE = 200;
 constexpr int32_t INTCONV_INVALID = INT32_MIN;
 
 // Highest degree any degree range may reach (the capacity of a monomial record).
-constexpr int32_t GW_MAXDEGREE = 50;
+constexpr int32_t GW_MAXDEGREE = MAX_DEGREE;
 
 // What the frame needs to know of one gateway.
 struct gwinfo {
@@ -112,6 +113,7 @@ struct sizematrix {
     int32_t n;
 };
 
+// The size matrix a as the gateways read it.
 sizematrix readsizematrix(const mxArray* a);
 
 // Cell (row, col) of s, both counted from 0.

@@ -104,6 +104,7 @@ operand jacobianof(operand p, const varmask* mask, degrange jdeg);
 // A zero-filled operand of the call's kind.
 operand newoperand(const mapcall* c, int32_t rows, degrange deg, int32_t nvars);
 
+// Frees p's arrays.
 void release(operand p);
 
 // p in a new output matrix of the call's kind, in the reduced order of list

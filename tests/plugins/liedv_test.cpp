@@ -579,8 +579,9 @@ TEST_F(LiedvTest, CapacityChecks) {
     expectrefusals(mexFunction, 1, in, cases);
 }
 
-// The documented checks before the size tests still win over the added ones.
-TEST_F(LiedvTest, DocumentedChecksComeFirst) {
+// The pairing and the degree orders still win over the entries, the counts
+// and the capacities.
+TEST_F(LiedvTest, PairingAndOrdersComeBeforeTheCountChecks) {
     mxArray* one = thscalar(1);
     mxArray* zero = thscalar(0);
     // A negative entry in row 1, the pairing message in row 2.

@@ -189,9 +189,9 @@ TEST_F(PolprodTest, MessagesInCheckOrder) {
 }
 
 // The checks that keep the inputs within the fixed capacities and 32-bit
-// sizes, in their order among themselves and around the documented checks:
-// the entries and the counts the size tests are formed from before the size
-// tests, the capacities after them.
+// sizes, in their order among themselves and around the pairing, order and
+// size checks: the entries and the counts the size tests are formed from
+// before the size tests, the capacities after them.
 TEST_F(PolprodTest, CapacityRejectionsInOrder) {
     const std::string fsubvectors = inmsg("f has more than 50 sub-vectors.");
     const std::string gsubvectors = inmsg("g has more than 50 sub-vectors.");

@@ -17,6 +17,7 @@ typedef std::vector<int> lengthlist;  // sub-vector lengths; an entry <= 0 holds
 typedef std::map<expvec, cplx> poly;  // exponent vector -> coefficient
 typedef std::vector<std::vector<double>> sizerows;  // a size matrix, row by row
 
+// The degree of an exponent vector: the sum of its exponents.
 int degreeof(const expvec& e);
 
 // The number of variables of a sub-vector list: the sum of its positive lengths.
