@@ -4,17 +4,18 @@
 //
 // Each benchmark also runs, for the same number of iterations, the table
 // loop of tableloop.h, which performs the same multiply-adds through a table
-// of product positions built before the timing, and reports its rate and the ratio of the kernel's time
-// to the table loop's time; then the reference loop (reference_product.h)
-// for the same iterations, reported as over_reference.
+// of product positions built before the timing, and reports its rate and the
+// ratio of the kernel's time to the table loop's time; then the reference
+// loop (reference_product.h) for the same iterations, reported as
+// over_reference.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
 #include <vector>
 #include "counting.h"
 #include "products.h"
-#include "tableloop.h"
 #include "reference_product.h"
+#include "tableloop.h"
 
 namespace {
 

@@ -163,9 +163,11 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* q) {
     return toreduced(m, r, &p->g);
 }
 
-// Every call forms its result by the composition.
-static bool hasterms(const callrecord*) {
-    return true;
+// Without a row of f, a column of the result or a monomial of f, h is the
+// zero matrix that the host creates; the conversions and the composition
+// would walk every monomial without moving a double.
+static bool hasterms(const callrecord* q) {
+    return int64_t{q->R} * q->rcols * q->fcols != 0;
 }
 
 static mxArray* emptyresult(const callrecord* q) {
@@ -184,8 +186,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         checksizes,            // f, then g
         checkcapacities,       // lists, masks, degrees, doubles
         resultsizes,           // nh
-        hasterms,              // always
+        hasterms,              // a row of f, a column of h, a monomial of f
         formresult,            // f narrowed, g's rows narrowed, composed
-        emptyresult};
+        emptyresult};          // the zero h
     runmapgateway(steps, nlhs, plhs, nrhs, prhs);
 }
