@@ -6,7 +6,6 @@
 // for bit, so another order of additions or a fused multiply-add shows.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
@@ -141,10 +140,6 @@ std::vector<double> randomvalues(std::mt19937& rng, int64_t count) {
     std::vector<double> v(count < 1 ? 1 : count);
     for (double& x : v) x = std::ldexp(mant(rng), expo(rng));
     return v;
-}
-
-bool samebits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 ranges randomranges(std::mt19937& rng, int32_t maxn) {

@@ -46,13 +46,6 @@ mxArray* sizemat(const sizerows& rows) {
     return sizearray(rows, rows.empty() ? 3 : rows[0].size());
 }
 
-// first, then count copies of rest.
-sizerows repeatrows(const values& first, size_t count, const values& rest) {
-    sizerows rows = {first};
-    for (size_t k = 0; k < count; ++k) rows.push_back(rest);
-    return rows;
-}
-
 mxArray* zerosmat(size_t m, size_t n) {
     return thdouble(m, n, values(m * n, 0.0));
 }

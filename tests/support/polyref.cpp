@@ -159,6 +159,17 @@ mxArray* sizearray(const sizerows& rows, size_t cols) {
     return thmat(rows.size(), cols, flat);
 }
 
+sizerows repeatrows(size_t count, const std::vector<double>& row) {
+    return sizerows(count, row);
+}
+
+sizerows repeatrows(const std::vector<double>& first, size_t count,
+                    const std::vector<double>& rest) {
+    sizerows rows = {first};
+    rows.insert(rows.end(), count, rest);
+    return rows;
+}
+
 mxArray* onecomponent(int count, double n) {
     std::vector<double> x(2 * count, n);
     for (int l = 0; l < count; ++l) x[l] = l == 0;

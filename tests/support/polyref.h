@@ -68,6 +68,11 @@ mxArray* coefarray(const std::vector<cplx>& c, size_t rows, size_t cols, bool co
 // A size matrix with `cols` columns from its rows.
 mxArray* sizearray(const sizerows& rows, size_t cols);
 
+// count copies of row; first, then count copies of rest.
+sizerows repeatrows(size_t count, const std::vector<double>& row);
+sizerows repeatrows(const std::vector<double>& first, size_t count,
+                    const std::vector<double>& rest);
+
 // nf = [1 n; 0 n; ...; 0 n]: one component over `count` sub-vectors of n variables each.
 mxArray* onecomponent(int count, double n);
 
