@@ -28,6 +28,26 @@ static void appendexponents(int n, int d, int v, expvec* e, std::vector<expvec>*
     }
 }
 
+static void appendlists(int n, int d, std::vector<int>* prefix,
+                        std::vector<std::vector<int>>* out) {
+    if (static_cast<int>(prefix->size()) == d) {
+        out->push_back(*prefix);
+        return;
+    }
+    for (int v = prefix->empty() ? 0 : prefix->back(); v < n; ++v) {
+        prefix->push_back(v);
+        appendlists(n, d, prefix, out);
+        prefix->pop_back();
+    }
+}
+
+std::vector<std::vector<int>> lexlists(int n, int d) {
+    std::vector<std::vector<int>> out;
+    std::vector<int> prefix;
+    appendlists(n, d, &prefix, &out);
+    return out;
+}
+
 std::vector<expvec> lexexponents(int n, int d) {
     std::vector<expvec> out;
     if (n == 0) {

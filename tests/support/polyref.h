@@ -20,6 +20,10 @@ typedef std::vector<std::vector<double>> sizerows;  // a size matrix, row by row
 // The degree of an exponent vector: the sum of its exponents.
 int degreeof(const expvec& e);
 
+// Every non-decreasing variable list of length d over 0..n-1, in lex order
+// (element-by-element comparison of such lists is the lex order).
+std::vector<std::vector<int>> lexlists(int n, int d);
+
 // The number of variables of a sub-vector list: the sum of its positive lengths.
 int variablesof(const lengthlist& lengths);
 
