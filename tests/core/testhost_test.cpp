@@ -385,4 +385,22 @@ TEST_F(TestHost, ReadPastABlockIsCaughtBySanitizer) {
 }
 #endif
 
+// A probe collects the reports of its own name while started, and nothing
+// else; stopping forgets them.
+TEST_F(TestHost, ProbeCollectsItsReportsWhileStarted) {
+    const int32_t a[] = {1, 2}, b[] = {3};
+    thprobe("p", a, 2);
+    thprobestart("p");
+    thprobe("p", a, 2);
+    thprobe("q", b, 1);
+    thprobe("p", b, 1);
+    EXPECT_EQ(thproberecords(), (std::vector<std::vector<int32_t>>{{1, 2}, {3}}));
+    thprobestart("p");
+    EXPECT_TRUE(thproberecords().empty());
+    thprobe("p", a, 1);
+    thprobestop();
+    thprobe("p", a, 2);
+    EXPECT_TRUE(thproberecords().empty());
+}
+
 }  // namespace
