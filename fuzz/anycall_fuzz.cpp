@@ -2,4 +2,6 @@
 // arbitrary call.
 #include "fuzzcall.h"
 
-bool decodecall(bytereader*, fuzzcall*) { return false; }
+bool decodecall(bytereader*, fuzzcall*) {
+    return false;
+}

@@ -5,13 +5,22 @@
 #include <map>
 #include <set>
 
-uint8_t nextbyte(bytereader* in) { return in->pos < in->size ? in->data[in->pos++] : 0; }
+uint8_t nextbyte(bytereader* in) {
+    return in->pos < in->size ? in->data[in->pos++] : 0;
+}
 
-int32_t pick(bytereader* in, int32_t n) { return n <= 1 ? 0 : nextbyte(in) % n; }
+int32_t pick(bytereader* in, int32_t n) {
+    return n <= 1 ? 0 : nextbyte(in) % n;
+}
 
-int32_t pickrange(bytereader* in, int32_t lo, int32_t hi) { return lo + pick(in, hi - lo + 1); }
+int32_t pickrange(bytereader* in, int32_t lo, int32_t hi) {
+    return lo + pick(in, hi - lo + 1);
+}
 
-bool chance(bytereader* in, int32_t percent) { return nextbyte(in) % 100 < percent; }
+// Past the end of the bytes (every byte 0) the rarer option is not taken.
+bool chance(bytereader* in, int32_t percent) {
+    return nextbyte(in) % 100 >= 100 - percent;
+}
 
 double coefvalue(bytereader* in) {
     uint8_t b = nextbyte(in);
@@ -52,6 +61,10 @@ std::vector<double> columnmajor(const sizerows& rows, size_t cols) {
     for (size_t l = 0; l < rows.size(); ++l)
         for (size_t c = 0; c < cols; ++c) flat[c * rows.size() + l] = rows[l][c];
     return flat;
+}
+
+degdraw fixeddegrees(int32_t d0, int32_t d1) {
+    return {d0, d1, throwvec({double(d0), double(d1)})};
 }
 
 mxArray* matrixofrows(const sizerows& rows, size_t cols) {
@@ -125,8 +138,9 @@ std::string comparepolys(const mxArray* a, bool complex, int32_t rows, const len
             cplx gv = termof(got[r], e), wv = termof(want[r], e);
             if (!close(gv, wv, weight[r])) {
                 char buf[160];
-                snprintf(buf, sizeof buf, "row %d, a term of degree %d: got %g%+gi, expected %g%+gi",
-                         r + 1, degreeof(e), gv.real(), gv.imag(), wv.real(), wv.imag());
+                snprintf(buf, sizeof buf,
+                         "row %d, a term of degree %d: got %g%+gi, expected %g%+gi", r + 1,
+                         degreeof(e), gv.real(), gv.imag(), wv.real(), wv.imag());
                 return buf;
             }
         }
@@ -255,12 +269,24 @@ double binomialcount(int64_t n, int64_t k) {
 
 bool drawcheckingswitch(bytereader* in) {
     switch (pick(in, 6)) {
-        case 0: thunsetglobal(); return false;
-        case 1: thsetglobal(thempty()); return false;
-        case 2: thsetglobal(thscalar(0)); return false;
-        case 3: thsetglobal(thscalar(NAN)); return true;
-        case 4: thsetglobal(throwvec({1, 0})); return true;
-        default: thsetglobal(thscalar(1)); return true;
+        case 0:
+            thunsetglobal();
+            return false;
+        case 1:
+            thsetglobal(thempty());
+            return false;
+        case 2:
+            thsetglobal(thscalar(0));
+            return false;
+        case 3:
+            thsetglobal(thscalar(NAN));
+            return true;
+        case 4:
+            thsetglobal(throwvec({1, 0}));
+            return true;
+        default:
+            thsetglobal(thscalar(1));
+            return true;
     }
 }
 
@@ -282,9 +308,10 @@ std::vector<cplx> readas(const coefdraw& g, bool complexpath) {
 
 std::function<std::string(const std::vector<mxArray*>&)> checkmap(const mapresult& r, int nlhs) {
     return [r, nlhs](const std::vector<mxArray*>& out) {
-        std::string diff = comparepolys(out.at(0), r.complex, r.rows, r.lengths, r.d0, r.d1,
-                                        r.vars, r.nglobal, r.want, r.weight);
-        if (diff.empty() && nlhs == 2) diff = comparesizes(out.at(1), r.sizerows, r.sizecols, r.sizes);
+        std::string diff = comparepolys(out.at(0), r.complex, r.rows, r.lengths, r.d0, r.d1, r.vars,
+                                        r.nglobal, r.want, r.weight);
+        if (diff.empty() && nlhs == 2)
+            diff = comparesizes(out.at(1), r.sizerows, r.sizecols, r.sizes);
         return diff;
     };
 }

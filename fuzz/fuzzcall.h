@@ -27,7 +27,7 @@ struct bytereader {
 };
 
 uint8_t nextbyte(bytereader* in);
-int32_t pick(bytereader* in, int32_t n);          // 0..n-1
+int32_t pick(bytereader* in, int32_t n);                    // 0..n-1
 int32_t pickrange(bytereader* in, int32_t lo, int32_t hi);  // lo..hi
 bool chance(bytereader* in, int32_t percent);
 
@@ -67,6 +67,7 @@ struct degdraw {
     mxArray* array;
 };
 degdraw drawdegrees(bytereader* in, int32_t maxdeg);
+degdraw fixeddegrees(int32_t d0, int32_t d1);
 
 // A matrix from its rows (all of cols entries): its values column-major, and
 // the host array.
@@ -79,10 +80,10 @@ std::string describecall(const char* name, const fuzzcall* call);
 
 // ---- comparing with the reference ----------------------------------------
 
-// The output a is rows x cols, complex exactly when f is, and its rows read as polynomials over `lengths`,
-// degrees d0..d1, placed on vars of nglobal variables, equal want within a
-// tolerance relative to the sizes of the terms summed (weight, one per
-// component). Returns an empty string when they agree.
+// The output a is rows x cols, complex exactly when f is, and its rows read as polynomials over
+// `lengths`, degrees d0..d1, placed on vars of nglobal variables, equal want within a tolerance
+// relative to the sizes of the terms summed (weight, one per component). Returns an empty string
+// when they agree.
 std::string comparepolys(const mxArray* a, bool complex, int32_t rows, const lengthlist& lengths,
                          int32_t d0, int32_t d1, const std::vector<int>& vars, int nglobal,
                          const std::vector<poly>& want, const std::vector<double>& weight);
@@ -122,7 +123,7 @@ struct outputdraw {
     size_t N;        // columns of the size matrix, the variable column included
     sizerows cells;  // M rows of N-1 entries
     int32_t R;
-    bool many;       // the larger R was allowed: keep the variables few
+    bool many;  // the larger R was allowed: keep the variables few
 };
 outputdraw drawoutputs(bytereader* in, int32_t maxR);
 

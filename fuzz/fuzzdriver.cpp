@@ -22,9 +22,9 @@ constexpr int MAX_INPUTS = 8;
 constexpr size_t MAX_ELEMENTS = 4096;
 
 double anyvalue(bytereader* in) {
-    static const double specials[] = {NAN,   INFINITY,     -INFINITY,     0.5, -0.5, 2.9,
-                                      1e10,  -1e10,        2147483648.0, -2147483649.0,
-                                      49,    50,           51,           100, 101,  1e300};
+    static const double specials[] = {NAN,  INFINITY, -INFINITY,    0.5,           -0.5, 2.9,
+                                      1e10, -1e10,    2147483648.0, -2147483649.0, 49,   50,
+                                      51,   100,      101,          1e300};
     constexpr int nspecials = sizeof specials / sizeof specials[0];
     uint8_t b = nextbyte(in);
     if (b < 200) return static_cast<int>(b % 14) - 2;  // small counts and degrees dominate
@@ -53,24 +53,39 @@ mxArray* anyarray(bytereader* in) {
         for (double& x : im) x = anyvalue(in);
     }
     switch (kind % 16) {
-        case 10: return thchar(std::string(m * n, 'a'));
+        case 10:
+            return thchar(std::string(m * n, 'a'));
         case 11:
             for (double& x : re) x = std::isnan(x) ? 1 : x;  // a logical has no NaN
             return thlogical(m, n, re);
-        case 12: return thint32(m, n, re);
-        case 13: return thsingle(m, n, re);
-        case 14: return thsparse(m, n, re);
-        default: return thdouble(m, n, re, im);
+        case 12:
+            return thint32(m, n, re);
+        case 13:
+            return thsingle(m, n, re);
+        case 14:
+            return thsparse(m, n, re);
+        default:
+            return thdouble(m, n, re, im);
     }
 }
 
 void setflag(bytereader* in) {
     switch (pick(in, 5)) {
-        case 0: thunsetglobal(); break;
-        case 1: thsetglobal(thempty()); break;
-        case 2: thsetglobal(thscalar(0)); break;
-        case 3: thsetglobal(thscalar(1)); break;
-        default: thsetglobal(thscalar(NAN)); break;
+        case 0:
+            thunsetglobal();
+            break;
+        case 1:
+            thsetglobal(thempty());
+            break;
+        case 2:
+            thsetglobal(thscalar(0));
+            break;
+        case 3:
+            thsetglobal(thscalar(1));
+            break;
+        default:
+            thsetglobal(thscalar(NAN));
+            break;
     }
 }
 
@@ -84,8 +99,8 @@ void anycall(bytereader* in, fuzzcall* call) {
 // ---- breaking one argument ----------------------------------------------
 
 double breakingvalue(bytereader* in) {
-    static const double values[] = {NAN, INFINITY, -1, -0.5, 0.5, 1.5, 2.5, 2147483648.0,
-                                    -2147483649.0, 51, 101, 1e10, 0, 1, 2, 3};
+    static const double values[] = {NAN,           INFINITY, -1,  -0.5, 0.5, 1.5, 2.5, 2147483648.0,
+                                    -2147483649.0, 51,       101, 1e10, 0,   1,   2,   3};
     return values[pick(in, sizeof values / sizeof values[0])];
 }
 
@@ -103,11 +118,16 @@ mxArray* broken(bytereader* in, const mxArray* a) {
     size_t m = mxGetM(a), n = mxGetN(a);
     std::vector<double> re = threal(a);
     switch (pick(in, 12)) {
-        case 0: return thint32(m, n, re);
-        case 1: return thsingle(m, n, re);
-        case 2: return thlogical(m, n, std::vector<double>(m * n, 1));
-        case 3: return thchar(std::string(m * n, '1'));
-        case 4: return thsparse(m, n, re);
+        case 0:
+            return thint32(m, n, re);
+        case 1:
+            return thsingle(m, n, re);
+        case 2:
+            return thlogical(m, n, std::vector<double>(m * n, 1));
+        case 3:
+            return thchar(std::string(m * n, '1'));
+        case 4:
+            return thsparse(m, n, re);
         case 5:  // complex, or real when it was complex
             if (!thimag(a).empty()) return thdouble(m, n, re);
             return thdouble(m, n, re, std::vector<double>(m * n, 1));
@@ -117,8 +137,10 @@ mxArray* broken(bytereader* in, const mxArray* a) {
                 for (size_t j = 0; j < n; ++j) t[i * n + j] = re[j * m + i];
             return thdouble(n, m, t);
         }
-        case 7: return thdouble(m + 1, n, std::vector<double>((m + 1) * n, 1));
-        case 8: return rebuilt(a, m, n + 1, [](std::vector<double>*, std::vector<double>*) {});
+        case 7:
+            return thdouble(m + 1, n, std::vector<double>((m + 1) * n, 1));
+        case 8:
+            return rebuilt(a, m, n + 1, [](std::vector<double>*, std::vector<double>*) {});
         case 9: {  // without its last row
             if (m == 0) return thdouble(1, n, std::vector<double>(n, 1));
             std::vector<double> t;
@@ -126,14 +148,14 @@ mxArray* broken(bytereader* in, const mxArray* a) {
                 for (size_t i = 0; i + 1 < m; ++i) t.push_back(re[j * m + i]);
             return thdouble(m - 1, n, t);
         }
-        case 10: return chance(in, 50) ? thempty(0, pick(in, 3)) : thempty(pick(in, 3), 0);
+        case 10:
+            return chance(in, 50) ? thempty(0, pick(in, 3)) : thempty(pick(in, 3), 0);
         default:
             if (m * n == 0) return thscalar(breakingvalue(in));
             size_t k = pick(in, static_cast<int32_t>(m * n));
             double v = breakingvalue(in);
-            return rebuilt(a, m, n, [&](std::vector<double>* r, std::vector<double>*) {
-                (*r)[k] = v;
-            });
+            return rebuilt(a, m, n,
+                           [&](std::vector<double>* r, std::vector<double>*) { (*r)[k] = v; });
     }
 }
 
@@ -178,10 +200,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     thresult r = thcall(mexFunction, call.nlhs, inputs);
     if (verbose())
         fprintf(stderr, "%s%s: %s\n", describecall(FUZZ_PLUGIN_NAME, &call).c_str(),
-                !structured ? " (arbitrary)" : mutated ? " (one argument broken)" : "",
+                !structured ? " (arbitrary)"
+                : mutated   ? " (one argument broken)"
+                            : "",
                 r.ok ? "ok" : r.error.c_str());
     if (!r.faults.empty()) {
-        for (const std::string& f : r.faults) fprintf(stderr, "%s: host fault: %s\n", FUZZ_PLUGIN_NAME, f.c_str());
+        for (const std::string& f : r.faults)
+            fprintf(stderr, "%s: host fault: %s\n", FUZZ_PLUGIN_NAME, f.c_str());
         abort();
     }
     if (structured && !mutated && call.check) {

@@ -49,12 +49,13 @@ bool decodecall(bytereader* in, fuzzcall* call) {
     sizerows nf = withlastcolumn(o.cells, a);
     size_t N = o.N;
     call->nlhs = pick(in, 3);
-    call->inputs = {f.array, matrixofrows(nf, N), df.array, g.array, matrixofrows(ng, 2),
-                    dg.array, d.array};
+    call->inputs = {f.array, matrixofrows(nf, N), df.array, g.array, matrixofrows(ng, 2), dg.array,
+                    d.array};
 
     if (int64_t{R} * fcols * gcols * nr > MAX_CHECKED) return true;
     std::vector<poly> F = readpolys(f.values, R, flist, df.d0, df.d1, varsofrows(counts, fuse), nr);
-    std::vector<poly> G = readpolys(readas(g, f.complex), nyg, glist, dg.d0, dg.d1, varsofrows(counts, guse), nr);
+    std::vector<poly> G =
+        readpolys(readas(g, f.complex), nyg, glist, dg.d0, dg.d1, varsofrows(counts, guse), nr);
     // The directions: variable v of f (global number) moved by row k of g.
     std::vector<std::pair<int, int>> moved;
     for (int32_t l = 0, v = 0, k = 0; l < M; ++l)
@@ -72,8 +73,8 @@ bool decodecall(bytereader* in, fuzzcall* call) {
         }
     std::vector<double> nh =
         columnmajor(withlastcolumn(o.cells, std::vector<double>(counts.begin(), counts.end())), N);
-    call->check = checkmap({f.complex, R, rlist, d.d0, d.d1, varsofrows(counts, all), nr, H,
-                            weight, size_t(M), N, nh},
-                           call->nlhs);
+    call->check = checkmap(
+        {f.complex, R, rlist, d.d0, d.d1, varsofrows(counts, all), nr, H, weight, size_t(M), N, nh},
+        call->nlhs);
     return true;
 }

@@ -22,7 +22,8 @@ bool decodecall(bytereader* in, fuzzcall* call) {
     double upto1 = binomialcount(n.sum + d1, d1);
     double below0 = d0 == 0 ? 0 : binomialcount(n.sum + d0 - 1, d0 - 1);
     if (d1 < d0) upto1 = below0 = 0;
-    if (d1 == d0) upto1 = n.sum == 0 ? (d0 == 0 ? 1 : 0) : binomialcount(n.sum + d0 - 1, d0), below0 = 0;
+    if (d1 == d0)
+        upto1 = n.sum == 0 ? (d0 == 0 ? 1 : 0) : binomialcount(n.sum + d0 - 1, d0), below0 = 0;
     if (upto1 == INT32_MIN || below0 == INT32_MIN) return true;
     double want = upto1 - below0;
     call->check = [want](const std::vector<mxArray*>& out) {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t MAX_ROWS = 5;
 constexpr int32_t MAX_VARS = 8;
+constexpr int32_t DEEP_VARS = 8, DEEP_DEGREE = 9;
 constexpr int32_t MAX_ELEMENTS = 20000;
 constexpr int64_t MAX_CHECKED = 4000000;  // term pairs the reference may form
 
@@ -43,6 +44,11 @@ bool decodecall(bytereader* in, fuzzcall* call) {
         if (!x.f && !x.g) x.n = 0;
         nv += x.n;
     }
+    // Now and then a product of degrees 1 and 9 in 8 variables: a degree
+    // block of the second factor with more monomials than the product walk
+    // lists at once, which it then splits. Too large for the reference.
+    bool deep = chance(in, 6);
+    if (deep) rows.assign(1, {1, 1, 1, 1, DEEP_VARS, true, true}), M = 1, nv = DEEP_VARS;
     int32_t q = sumof(rows, &rowsizes::q);
     bool resplit = M > 1 && chance(in, 30);
     for (int32_t i = 0; i < M; ++i) rows[i].qg = resplit ? (i == 0 ? q : 0) : rows[i].q;
@@ -59,7 +65,9 @@ bool decodecall(bytereader* in, fuzzcall* call) {
     }
     lengthlist flist = listofrows(counts, fuse), glist = listofrows(counts, guse);
     lengthlist hlist = listofrows(counts, all);
-    degdraw df = drawdegrees(in, 5), dg = drawdegrees(in, 5), d = drawdegrees(in, 8);
+    degdraw df = deep ? fixeddegrees(1, 1) : drawdegrees(in, 5);
+    degdraw dg = deep ? fixeddegrees(DEEP_DEGREE, DEEP_DEGREE) : drawdegrees(in, 5);
+    degdraw d = deep ? fixeddegrees(DEEP_DEGREE + 1, DEEP_DEGREE + 1) : drawdegrees(in, 8);
     int32_t fcols = columnsfor(flist, df.d0, df.d1), gcols = columnsfor(glist, dg.d0, dg.d1);
     if (int64_t{p} * q * fcols > MAX_ELEMENTS || int64_t{q} * r * gcols > MAX_ELEMENTS ||
         int64_t{p} * r * columnsfor(hlist, d.d0, d.d1) > MAX_ELEMENTS)
@@ -78,12 +86,15 @@ bool decodecall(bytereader* in, fuzzcall* call) {
     }
     call->nlhs = pick(in, 3);
     size_t ngcols = onecolumn ? 2 : 3;
-    call->inputs = {f.array, matrixofrows(nf, 3), df.array, g.array, matrixofrows(ng, ngcols),
-                    dg.array, d.array};
+    call->inputs = {f.array, matrixofrows(nf, 3),      df.array,
+                    g.array, matrixofrows(ng, ngcols), dg.array,
+                    d.array};
 
-    if (int64_t{p} * q * r * fcols * gcols > MAX_CHECKED) return true;
-    std::vector<poly> F = readpolys(f.values, p * q, flist, df.d0, df.d1, varsofrows(counts, fuse), nv);
-    std::vector<poly> G = readpolys(readas(g, f.complex), q * r, glist, dg.d0, dg.d1, varsofrows(counts, guse), nv);
+    if (deep || int64_t{p} * q * r * fcols * gcols > MAX_CHECKED) return true;
+    std::vector<poly> F =
+        readpolys(f.values, p * q, flist, df.d0, df.d1, varsofrows(counts, fuse), nv);
+    std::vector<poly> G =
+        readpolys(readas(g, f.complex), q * r, glist, dg.d0, dg.d1, varsofrows(counts, guse), nv);
     std::vector<poly> H(p * r);
     std::vector<double> weight(p * r, 0.0);
     for (int32_t i = 0; i < p; ++i)

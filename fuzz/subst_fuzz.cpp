@@ -51,8 +51,8 @@ bool decodecall(bytereader* in, fuzzcall* call) {
     sizerows nf = withlastcolumn(o.cells, a);
     size_t N = o.N;
     call->nlhs = pick(in, 3);
-    call->inputs = {f.array, matrixofrows(nf, N), df.array, g.array, matrixofrows(ng, 2),
-                    dg.array, d.array};
+    call->inputs = {f.array, matrixofrows(nf, N), df.array, g.array, matrixofrows(ng, 2), dg.array,
+                    d.array};
 
     if (int64_t{R} * fcols * gcols * (df.d1 + 1) > MAX_CHECKED) return true;
     std::vector<int> fvars(nyf), gvars(nx);
@@ -91,8 +91,8 @@ bool decodecall(bytereader* in, fuzzcall* call) {
             for (const auto& x : cut(t, d.d0, d.d1)) H[r][x.first] += x.second;
             weight[r] += w;
         }
-    std::vector<double> nh =
-        columnmajor(withlastcolumn(o.cells, std::vector<double>(gcounts.begin(), gcounts.end())), N);
+    std::vector<double> nh = columnmajor(
+        withlastcolumn(o.cells, std::vector<double>(gcounts.begin(), gcounts.end())), N);
     call->check = checkmap(
         {f.complex, R, glist, d.d0, d.d1, gvars, nx, H, weight, size_t(M), N, nh}, call->nlhs);
     return true;

@@ -59,13 +59,28 @@ sources=("$root"/core "$root"/plugins)
 "$llvmcov" export -summary-only=false -skip-expansions "${objects[@]:1}" \
     -instr-profile=build-cov/profiles/all.profdata "${sources[@]}" >build-cov/profiles/all.json
 python3 - "$root" build-cov/profiles/all.json <<'PY'
-import json, sys
+import json, re, subprocess, sys
 root, path = sys.argv[1], sys.argv[2]
 data = json.load(open(path))["data"][0]
-missed = sorted({f["name"] for f in data["functions"] if f["count"] == 0 and
-                 any(fn.startswith(root + "/core/") or fn.startswith(root + "/plugins/")
-                     for fn in f["filenames"])})
+ours = [f for f in data["functions"]
+        if any(fn.startswith(root + "/core/") or fn.startswith(root + "/plugins/")
+               for fn in f["filenames"])]
+names = subprocess.run(["c++filt"], input="\n".join(f["name"].split(":")[-1] for f in ours),
+                       capture_output=True, text=True).stdout.splitlines()
+def base(name):
+    # The function itself: no return type, parameters or template arguments.
+    name = name.replace("(anonymous namespace)::", "")
+    while re.search(r"<[^<>]*>", name):
+        name = re.sub(r"<[^<>]*>", "", name)
+    name = re.sub(r"\(.*", "", name).strip()
+    return name.split(" ")[-1] if name else name
+entered, never, instances = set(), set(), 0
+for f, name in zip(ours, names):
+    if "{lambda" in name: continue
+    (entered if f["count"] > 0 else never).add(base(name))
+    if f["count"] == 0 and "<" in name: instances += 1
 t = data["totals"]["lines"]
 print("core/ and plugins/: %d of %d lines, %.1f%%" % (t["covered"], t["count"], t["percent"]))
-print("functions never entered: %s" % (", ".join(missed) if missed else "none"))
+print("functions never entered (no instance of them): %s" % (", ".join(sorted(never - entered)) or "none"))
+print("template instances never entered, of functions entered otherwise: %d" % instances)
 PY
