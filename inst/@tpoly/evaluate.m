@@ -19,11 +19,11 @@ function V = evaluate(F, X)
 %
 %   See also COMPOSE, TRANSLATE, TPOLY, POWS.
 if ~isa(F, 'tpoly')
-  error('polytrunc:notTpoly', 'evaluate: F must be a tpoly; build it with tpoly(n, D) or tpoly(C, n, D).');
+  error('polytrunc:evaluate:notTpoly', 'evaluate: F must be a tpoly; build it with tpoly(n, D) or tpoly(C, n, D).');
 end
 N = sum(F.n);
 if ~isnumeric(X) || ndims(X) ~= 2 || size(X, 1) ~= N
-  error('polytrunc:points', ['evaluate: X must be a numeric matrix with one point per column and ', ...
+  error('polytrunc:evaluate:points', ['evaluate: X must be a numeric matrix with one point per column and ', ...
         '%d rows (one per variable of F), not %s %s.'], N, sizestr(X), class(X));
 end
 X = double(X);
