@@ -1,0 +1,82 @@
+%MTIMES  Matrix product of tpoly arrays (Taylor maps): F * G.
+%   F * G is the matrix product of a p-by-q and a q-by-r array of
+%   polynomials, truncated at the smaller order, formed by polprod in its
+%   matrix shape. A numeric matrix times a tpoly (or a tpoly times a
+%   numeric matrix) is the matrix product with constant entries; a number
+%   or a single-entry operand multiplies every entry (as F .* G). The
+%   sub-vectors must agree; a complex operand gives a complex result.
+%
+%   See also TIMES, MRDIVIDE, MPOWER, POLPROD, TPOLY.
+function F = mtimes(F, G)
+  fsz = size(F);
+  gsz = size(G);
+  if fsz(1) * fsz(2) == 1 || gsz(1) * gsz(2) == 1
+    F = times(F, G);
+    return
+  end
+  if fsz(2) ~= gsz(1)
+    error('polytrunc:mtimes:shape', ['mtimes: a %dx%d times a %dx%d array; the columns of the ', ...
+          'first must match the rows of the second (use .* for entry by entry).'], ...
+          fsz(1), fsz(2), gsz(1), gsz(2));
+  end
+  if ~isa(F, 'tpoly')
+    check_numeric(F);
+    G.c = kron(double(F), eye(gsz(2))) * G.c;
+    G.sz = [fsz(1) gsz(2)];
+    F = G;
+    return
+  end
+  if ~isa(G, 'tpoly')
+    check_numeric(G);
+    F.c = kron(eye(fsz(1)), double(G).') * F.c;
+    F.sz = [fsz(1) gsz(2)];
+    return
+  end
+  if ~isequal(F.n, G.n)
+    subvector_error('mtimes', F.n, G.n);
+  end
+  T = F;
+  fc = F.c;
+  gc = G.c;
+  if F.d > G.d
+    T.d = G.d;
+    fc = fc(:, 1:size(gc, 2));
+  elseif F.d < G.d
+    gc = gc(:, 1:size(fc, 2));
+  end
+  m = numel(T.n);
+  nf = [[fsz(1); zeros(m - 1, 1)], [fsz(2); zeros(m - 1, 1)], T.n];
+  ng = [[gsz(1); zeros(m - 1, 1)], [gsz(2); zeros(m - 1, 1)], T.n];
+  if isreal(fc) && ~isreal(gc)
+    fc = complex(fc);
+  end
+  T.c = polprod(fc, nf, [0 T.d], gc, ng, [0 T.d], [0 T.d]);
+  T.sz = [fsz(1) gsz(2)];
+  F = T;
+end
+
+function check_numeric(A)
+  if ~(isnumeric(A) || islogical(A)) || ndims(A) > 2 || issparse(A)
+    error('polytrunc:operand', ['mtimes: a tpoly mixes only with tpoly values and full ', ...
+          'numeric arrays (constants), not with a %s.'], class(A));
+  end
+end
+
+%!test
+%! % [x1 x2] * [x2; 1 + x1] = 2 x1 x2 + x2 ... cut at degree 2
+%! x = tpoly (2, 2);
+%! P = x.' * [x(2); 1 + x(1)];
+%! assert (coeffs (P), [0 0 1 0 2 0]);
+%!test
+%! % numeric matrices on either side, against the entry formulas
+%! x = tpoly (2, 1);
+%! A = [1 2; 3 4; 5 6];
+%! assert (coeffs (A * x), [0 1 2; 0 3 4; 0 5 6]);
+%! assert (coeffs (x.' * [1 2; 3 4]), [0 1 3; 0 2 4]);
+%!test
+%! % a real matrix times a complex one keeps the imaginary parts
+%! x = tpoly (1, 1);
+%! F = [1 + x, x];
+%! G = [1i; 2 + 1i * x];
+%! assert (coeffs (F * G), [1i, 2 + 1i]);
+%!error <columns of the first must match> tpoly (2, 1) * tpoly (2, 1)

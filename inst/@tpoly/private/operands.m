@@ -1,0 +1,52 @@
+function [fc, gc, T] = operands(f, g, op)
+  % [fc, gc, T] = operands(f, g, op): the coefficient matrices of the two
+  % operands of an elementwise operation, over the same variables and the
+  % smaller of their orders, and T, a tpoly with the result's sub-vectors,
+  % order and shape. A number or numeric array is a constant; an operand
+  % with one entry (one row of fc or gc) stands for every entry.
+  if isa(f, 'tpoly')
+    T = f;
+    fc = f.c;
+    if isa(g, 'tpoly')
+      if ~isequal(f.n, g.n)
+        subvector_error(op, f.n, g.n);
+      end
+      gc = g.c;
+      if f.d > g.d
+        T.d = g.d;
+        fc = fc(:, 1:size(gc, 2));
+      elseif f.d < g.d
+        gc = gc(:, 1:size(fc, 2));
+      end
+      gsz = g.sz;
+    else
+      [gc, gsz] = constant_rows(g, size(fc, 2), op);
+    end
+  else
+    T = g;
+    gc = g.c;
+    [fc, gsz] = constant_rows(f, size(gc, 2), op);
+  end
+  if ~isequal(T.sz, gsz)
+    if T.sz(1) * T.sz(2) == 1
+      T.sz = gsz;
+    elseif gsz(1) * gsz(2) ~= 1
+      sf = size(f);
+      sg = size(g);
+      error('polytrunc:shape', ['%s: the operands are %dx%d and %dx%d; give them the same ', ...
+            'size, or make one of them a single entry.'], op, sf(1), sf(2), sg(1), sg(2));
+    end
+  end
+end
+
+function [c, sz] = constant_rows(v, ncols, op)
+  if ~(isnumeric(v) || islogical(v)) || ndims(v) > 2 || issparse(v)
+    error('polytrunc:operand', ['%s: a tpoly mixes only with tpoly values and full numeric ', ...
+          'arrays (constants), not with a %s.'], op, class(v));
+  end
+  sz = size(v);
+  v = double(v);
+  c = zeros(numel(v), ncols);
+  c(:, 1) = reshape(v.', [], 1);
+end
+
