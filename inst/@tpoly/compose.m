@@ -27,6 +27,29 @@ function H = compose(F, G)
 %     evaluate(H, [1; 2]) - evaluate(F, evaluate(R, [1; 2]))   % [0; 0]
 %
 %   See also EVALUATE, TRANSLATE, MAPINV, SUBST.
+try
+  % As many components as variables, and the sub-vectors of G paired row
+  % by row with those of F: the plug-in itself checks that every count
+  % fits, and any other case goes the checked way below.
+  f = F.c;
+  if isreal(f) && ~isreal(G.c)
+    f = complex(f);
+  end
+  d = F.d;
+  if G.d < d
+    d = G.d;
+  end
+  h = subst(f, [F.n, F.n], [0 F.d], G.c, [F.n, G.n], [0 G.d], [0 d]);
+catch
+  [h, d] = checked(F, G);
+end
+H = G;
+H.c = h;
+H.d = d;
+H.sz = F.sz;
+end
+
+function [h, d] = checked(F, G)
 if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
   error('polytrunc:compose:notTpoly', ['compose: F and G must both be tpoly; to evaluate F at ', ...
         'numeric points use evaluate(F, X).']);
@@ -37,12 +60,10 @@ if size(G.c, 1) ~= NF
         '(%d), not %d.'], NF, size(G.c, 1));
 end
 d = min(F.d, G.d);
-ncols = ntrmsum(sum(G.n), 0, d);
 if NF == 0 || size(F.c, 1) == 0
   % F is constant: only its constant part is left, over G's variables.
-  h = zeros(size(F.c, 1), ncols);
+  h = zeros(size(F.c, 1), ntrmsum(sum(G.n), 0, d));
   h(:, 1) = F.c(:, 1);
-  H = mk(h, G.n, d, F.sz);
   return;
 end
 f = F.c;
@@ -59,7 +80,6 @@ nvg(1:numel(G.n)) = G.n;
 nf = [zeros(M, 1), nvf];
 nf(1, 1) = size(f, 1);
 h = subst(f, nf, [0 F.d], G.c, [nvf, nvg], [0 G.d], [0 d]);
-H = mk(h, G.n, d, F.sz);
 end
 
 %!test
@@ -90,3 +110,12 @@ end
 %! assert (coeffs (compose (F, G)), [0 0 -1]);
 %!error <one component per variable of F> compose (tpoly (2, 2), tpoly (3, 2))
 %!error <must both be tpoly> compose (tpoly (2, 2), [1; 2])
+%!test
+%! % A 1-by-2 row F, and F without variables: shapes and constants kept.
+%! F = tpoly ([0 1 0; 0 0 1], 2, 1, [1 2]);        % [x1, x2]
+%! G = tpoly ([1 2; 3 4], 1, 1);                  % (1 + 2y, 3 + 4y)
+%! H = compose (F, G);
+%! assert (size (H), [1 2]);
+%! assert (coeffs (H), [1 2; 3 4]);
+%! K = compose (tpoly ([5; 6], zeros (0, 1), 2), tpoly (zeros (0, 3), 1, 2));
+%! assert (coeffs (K), [5 0 0; 6 0 0]);

@@ -19,7 +19,8 @@ if ~isreal(F.c)
   h = complex(h);
 end
 h(:, dst) = F.c(:, src) .* w.';
-H = mk(h, F.n, F.d, F.sz);
+H = F;
+H.c = h;
 end
 
 %!test

@@ -18,6 +18,17 @@ function V = evaluate(F, X)
 %     evaluate(x, [5; 7])                    % the identity map: [5; 7]
 %
 %   See also COMPOSE, TRANSLATE, TPOLY, POWS.
+if size(X, 2) == 1
+  % One point: its monomials straight from pows, which checks the point.
+  try
+    V = F.c * pows(X, F.n, [0 F.d]);
+    if F.sz(2) ~= 1
+      V = reshape(V, F.sz(2), F.sz(1)).';
+    end
+    return;
+  catch
+  end
+end
 if ~isa(F, 'tpoly')
   error('polytrunc:evaluate:notTpoly', 'evaluate: F must be a tpoly; build it with tpoly(n, D) or tpoly(C, n, D).');
 end

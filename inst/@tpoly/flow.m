@@ -35,7 +35,9 @@ end
 if nargin < 3
   c = zeros(sum(G.n), size(G.c, 2));
   c(:, 2:sum(G.n) + 1) = eye(sum(G.n));
-  F = mk(c, G.n, G.d, [sum(G.n) 1]);
+  F = G;
+  F.c = c;
+  F.sz = [sum(G.n) 1];
 end
 checkfield('flow', F, G, 'the vector field G');
 if ~isnumeric(T) || ~isscalar(T) || ~isfinite(T)
@@ -44,8 +46,10 @@ end
 d = min(F.d, G.d);
 ncols = ntrmsum(sum(F.n), 0, d);
 term = F.c(:, 1:ncols);
+H = F;
+H.d = d;
 if sum(F.n) == 0 || isempty(term)
-  H = mk(term, F.n, d, F.sz);
+  H.c = term;
   return;
 end
 g = G.c;
@@ -66,13 +70,13 @@ for k = 1:300
     break;
   end
   if size_term == 0
-    H = mk(S, F.n, d, F.sz);
+    H.c = S;
     return;
   end
   if size_term <= eps * max(abs(S(:)))
     small = small + 1;
     if small == 2
-      H = mk(S, F.n, d, F.sz);
+      H.c = S;
       return;
     end
   else

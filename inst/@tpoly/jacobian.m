@@ -17,13 +17,17 @@ if ~isa(F, 'tpoly')
 end
 N = sum(F.n);
 p = size(F.c, 1);
+J = F;
+J.sz = [p N];
 if N == 0 || p == 0
-  J = mk(zeros(0, size(F.c, 2)), F.n, F.d, [p N]);
+  J.c = zeros(0, size(F.c, 2));
   return;
 end
 % gradmat lists the derivatives of entry r+1 in rows r*N+1..r*N+N: the
 % p-by-N matrix row by row, the layout of a tpoly array.
-J = mk(gradmat(F.c, sizemat(F), [0 F.d], F.n, [0 F.d]), F.n, F.d, [p N]);
+nf = [zeros(size(F.n)), F.n];
+nf(1) = p;
+J.c = gradmat(F.c, nf, [0 F.d], F.n, [0 F.d]);
 end
 
 %!test

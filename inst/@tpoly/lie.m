@@ -15,18 +15,35 @@ function H = lie(F, G)
 %     coeffs(lie(F, R))               % x2^2 - x1^2: [0 0 0 -1 0 1]
 %
 %   See also FLOW, LIEBRACKET, JACOBIAN, LIEDV.
-checkfield('lie', F, G, 'the vector field G');
-d = min(F.d, G.d);
-if sum(F.n) == 0 || size(F.c, 1) == 0
-  H = mk(zeros(size(F.c, 1), 1), F.n, d, F.sz);
-  return;
+try
+  % (isequal is an m-file, slow beside the plug-in on small maps.)
+  if numel(F.n) ~= numel(G.n) || any(F.n ~= G.n)
+    checkfield('lie', F, G, 'the vector field G');
+  end
+  f = F.c;
+  if isreal(f) && ~isreal(G.c)
+    f = complex(f);
+  end
+  d = F.d;
+  if G.d < d
+    d = G.d;
+  end
+  % The plug-in checks the counts: one component of G per variable.
+  nf = [zeros(size(F.n)), F.n];
+  nf(1) = size(f, 1);
+  h = liedv(f, nf, [0 F.d], G.c, [F.n, F.n], [0 G.d], [0 d]);
+catch err
+  checkfield('lie', F, G, 'the vector field G');
+  d = min(F.d, G.d);
+  h = zeros(size(F.c, 1), ntrmsum(sum(F.n), 0, d));
+  if sum(F.n) > 0 && size(F.c, 1) > 0
+    % Not a misuse: let the plug-in say what it met.
+    rethrow(err);
+  end
 end
-f = F.c;
-if isreal(f) && ~isreal(G.c)
-  f = complex(f);
-end
-h = liedv(f, sizemat(F), [0 F.d], G.c, [F.n, F.n], [0 G.d], [0 d]);
-H = mk(h, F.n, d, F.sz);
+H = F;
+H.c = h;
+H.d = d;
 end
 
 %!test

@@ -16,11 +16,19 @@ function Z = liebracket(X, Y)
 %     coeffs(liebracket(X, Y))         % 2*x1^2 d/dx2: [0 0 0 0 0 0; 0 0 0 2 0 0]
 %
 %   See also LIE, FLOW.
-checkfield('liebracket', X, Y, 'Y');
-checkfield('liebracket', X, X, 'X');
-A = lie(Y, X);
-B = lie(X, Y);
-Z = mk(A.c - B.c, X.n, A.d, [size(A.c, 1) 1]);
+try
+  % Each call checks that its field has one component per variable of the
+  % other and the same sub-vectors.
+  A = lie(Y, X);
+  B = lie(X, Y);
+catch err
+  checkfield('liebracket', X, X, 'X');
+  checkfield('liebracket', X, Y, 'Y');
+  rethrow(err);
+end
+Z = A;
+Z.c = A.c - B.c;
+Z.sz = [size(A.c, 1) 1];
 end
 
 %!test

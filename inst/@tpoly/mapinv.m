@@ -55,8 +55,7 @@ if ~isreal(F.c)
 end
 g(1:m, 2:N + 1) = A \ [eye(m), -F.c(:, m + 2:N + 1)];
 g(m + 1:N, m + 2:N + 1) = eye(N - m);
-nf = [zeros(numel(F.n), 1), F.n];
-nf(1, 1) = m;
+nf = sizemat(F);
 ng = [F.n, F.n];
 for k = 2:D
   % Degree k of N(G, p), from degrees 2..k of F and 1..k-1 of G.
@@ -64,7 +63,9 @@ for k = 2:D
              [1 k - 1], k);
   g(1:m, first(k + 1):first(k + 2) - 1) = -(A \ Nk);
 end
-G = mk(g(1:m, :), F.n, D, [m 1]);
+G = F;
+G.c = g(1:m, :);
+G.sz = [m 1];
 end
 
 %!test

@@ -31,7 +31,8 @@ end
 % The inner map a + x is linear, so no term of F is lost to the truncation.
 nf = sizemat(F);
 h = subst(f, nf, [0 F.d], [a, eye(N)], [F.n, F.n], [0 1], [0 F.d]);
-H = mk(h, F.n, F.d, F.sz);
+H = F;
+H.c = h;
 end
 
 %!test

@@ -7,6 +7,17 @@ function [src, dst, w] = shiftmap(n, d, k, step)
 %   degree below d, and its antiderivative in x_k vanishing at x_k = 0 is
 %   w(j) times the monomial of column dst(j) (w = 1/(exponent + 1)).
 %   Columns over the sub-vectors n and degrees 0..d, in reduced order.
+persistent keys maps
+if isempty(keys)
+  keys = {};
+  maps = {};
+end
+key = sprintf('%d,', [step; k; d; n(:)]);
+hit = find(strcmp(keys, key), 1);
+if ~isempty(hit)
+  [src, dst, w] = maps{hit}{:};
+  return;
+end
 T = montab(n, d);
 E = T.E;
 if step < 0
@@ -19,4 +30,7 @@ end
 moved = E(src, :);
 moved(:, k) = moved(:, k) + step;
 [~, dst] = ismember(moved, E, 'rows');
+% One derivative and one antiderivative for every variable of a few shapes.
+keys = [{key}, keys(1:min(end, 63))];
+maps = [{{src, dst, w}}, maps(1:min(end, 63))];
 end
