@@ -9,12 +9,11 @@ function T = montab(n, d)
 %              x_v times columns s0..s1, so that all monomials of a point
 %              follow degree by degree from those of the degree below with
 %              one product per run
-%   The exponents come from pows at points made of ones and a single 2,
-%   so the table follows the order pows and every plug-in use, by
-%   construction. Each monomial of degree k >= 2 is x_v times its parent
-%   of degree k-1, with x_v its first variable; in reduced order the
-%   monomials sharing v, whose parents run consecutively, form few long
-%   runs (one per variable in each degree with one sub-vector).
+%   The exponents are those of expos. Each monomial of degree k >= 2 is
+%   x_v times its parent of degree k-1, with x_v its first variable; in
+%   reduced order the monomials sharing v, whose parents run
+%   consecutively, form few long runs (one per variable in each degree
+%   with one sub-vector).
 persistent keys tables
 if isempty(keys)
   keys = {};
@@ -34,14 +33,7 @@ end
 
 function T = build(n, d)
 N = sum(n);
-ncols = ntrmsum(N, 0, d);
-E = zeros(ncols, N);
-x = ones(N, 1);
-for v = 1:N
-  x(v) = 2;
-  E(:, v) = round(log2(pows(x, n, [0 d])));
-  x(v) = 1;
-end
+E = expos(n, d);
 first = ones(d + 2, 1);
 for k = 0:d
   first(k + 2) = first(k + 1) + ntrm(N, k);
