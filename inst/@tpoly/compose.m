@@ -14,7 +14,7 @@ function H = compose(F, G)
 %   contributed to degrees <= D: compose(F, G) is then the truncation of
 %   the composition of the two truncated polynomials, not of the exact
 %   maps they approximate, and iterating it drifts away from the truth
-%   (see examples/constant_part_pitfall.m). To avoid it, expand about the
+%   (see examples/cookbook_constant_part.m). To avoid it, expand about the
 %   point the map is used at: build F about the fixed point or the point
 %   a itself, so that the inner map has no constant part, or re-expand F
 %   there with translate(F, a) and compose with G - a.

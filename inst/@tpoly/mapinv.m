@@ -3,7 +3,8 @@ function G = mapinv(F)
 %   G = mapinv(F) is the tpoly of the inverse of the map F, which must have
 %   no constant part (F(0) = 0) and an invertible linear part (Jacobian at
 %   0): compose(F, G) and compose(G, F) are the identity up to the order D
-%   of F.
+%   of F. A constant part at the level of rounding (below 100 eps times
+%   the largest linear coefficient) is taken as zero.
 %
 %   Parameters. With more variables than components, F(x, p) maps the
 %   variables x of its leading sub-vectors, as many as F has components,
@@ -32,16 +33,18 @@ if isempty(lead) || m == 0
         'sub-vectors have variables (the mapped ones; trailing sub-vectors are parameters); ', ...
         'its %d components match no leading sub-vectors of [%s].'], m, num2str(F.n.'));
 end
-if any(F.c(:, 1) ~= 0)
-  error('polytrunc:mapinv:constant', ['mapinv: F must have no constant part (F(0) = 0); ', ...
-        'invert F - constant(F), or expand about a fixed point with translate.']);
-end
 N = sum(F.n);
 D = F.d;
 if D == 0
   error('polytrunc:mapinv:singular', 'mapinv: F of order 0 has no linear part to invert.');
 end
 A = F.c(:, 2:m + 1);
+% A constant part at the rounding of the linear part, as left by an
+% expansion about a fixed point found numerically, counts as zero.
+if any(abs(F.c(:, 1)) > 100 * eps * max(1, max(abs(A(:)))))
+  error('polytrunc:mapinv:constant', ['mapinv: F must have no constant part (F(0) = 0); ', ...
+        'invert F - constant(F), or expand about a fixed point with translate.']);
+end
 if rcond(A) < eps
   error('polytrunc:mapinv:singular', ['mapinv: the linear part of F in its mapped variables ', ...
         '(the Jacobian at 0) is singular; only a map with an invertible Jacobian at 0 has an ', ...
