@@ -9,7 +9,7 @@ function V = coeff(F, E)
   loc = columns_of(F, E, 'coeff');
   p = F.sz(1);
   q = F.sz(2);
-  rows = reshape(reshape(1:p * q, q, p).', [], 1);
+  rows = (0:p - 1).' * q + (1:q);
   V = F.c(rows, loc);
 end
 

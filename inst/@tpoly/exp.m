@@ -5,7 +5,7 @@
 %
 %   See also LOG, POWER, TPOLY.
 function F = exp(F)
-  F = series(F, exp(F.c(:, 1)) ./ factorial(0:F.d));
+  F = series(F, exp(F.c(:, 1)) ./ cumprod([1, 1:F.d]));
 end
 
 %!test

@@ -7,7 +7,7 @@ function J = linear(F)
   N = sum(F.n);
   p = F.sz(1);
   q = F.sz(2);
-  rows = reshape(reshape(1:p * q, q, p).', [], 1);
+  rows = (0:p - 1).' * q + (1:q);
   if F.d >= 1
     J = F.c(rows, 2:N + 1);
   else

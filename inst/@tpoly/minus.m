@@ -6,9 +6,15 @@
 %
 %   See also PLUS, UMINUS, TPOLY.
 function F = minus(F, G)
-  if isa(F, 'tpoly')
-    if isa(G, 'tpoly')
-      if F.d == G.d && isequal(F.sz, G.sz) && isequal(F.n, G.n)
+  % The common cases first, with few calls, as in plus.
+  if isobject(F)
+    if isobject(G)
+      try
+        same = all([F.d, F.sz, F.n.'] == [G.d, G.sz, G.n.']);
+      catch
+        same = false;
+      end
+      if same
         F.c = F.c - G.c;
         return
       end

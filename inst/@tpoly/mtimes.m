@@ -8,8 +8,21 @@
 %
 %   See also TIMES, MRDIVIDE, MPOWER, POLPROD, TPOLY.
 function F = mtimes(F, G)
-  fsz = size(F);
-  gsz = size(G);
+  if isnumeric(F) && isscalar(F)
+    G.c = G.c * double(F);
+    F = G;
+    return
+  end
+  if isobject(F)
+    fsz = F.sz;
+  else
+    fsz = size(F);
+  end
+  if isobject(G)
+    gsz = G.sz;
+  else
+    gsz = size(G);
+  end
   if fsz(1) * fsz(2) == 1 || gsz(1) * gsz(2) == 1
     F = times(F, G);
     return
@@ -32,7 +45,7 @@ function F = mtimes(F, G)
     F.sz = [fsz(1) gsz(2)];
     return
   end
-  if ~isequal(F.n, G.n)
+  if numel(F.n) ~= numel(G.n) || any(F.n ~= G.n)
     subvector_error('mtimes', F.n, G.n);
   end
   T = F;

@@ -7,9 +7,18 @@
 %
 %   See also MINUS, TIMES, TPOLY.
 function F = plus(F, G)
-  if isa(F, 'tpoly')
-    if isa(G, 'tpoly')
-      if F.d == G.d && isequal(F.sz, G.sz) && isequal(F.n, G.n)
+  % The common cases, two tpoly values alike in order, shape and
+  % sub-vectors, or a number, go first with as few calls as possible: on a
+  % small map each call of Octave's interpreter costs about as much as the
+  % arithmetic. (isequal, an m-file, would cost more than the whole sum.)
+  if isobject(F)
+    if isobject(G)
+      try
+        same = all([F.d, F.sz, F.n.'] == [G.d, G.sz, G.n.']);
+      catch
+        same = false;
+      end
+      if same
         F.c = F.c + G.c;
         return
       end

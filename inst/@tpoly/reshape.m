@@ -6,7 +6,7 @@
 function F = reshape(F, varargin)
   p = F.sz(1);
   q = F.sz(2);
-  idx = reshape(1:p * q, q, p).';
+  idx = (0:p - 1).' * q + (1:q);
   try
     R = reshape(idx, varargin{:});
   catch

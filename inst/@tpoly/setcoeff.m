@@ -12,7 +12,7 @@ function F = setcoeff(F, E, V)
     error('polytrunc:setcoeff:values', ['setcoeff: V must be a number or %d-by-%d (one row ', ...
           'per entry of F, one column per exponent row of E).'], m, numel(loc));
   end
-  rows = reshape(reshape(1:m, F.sz(2), F.sz(1)).', [], 1);
+  rows = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
   F.c(rows, loc) = double(V);
 end
 

@@ -6,7 +6,7 @@
 function F = sinh(F)
   a = F.c(:, 1);
   cyc = [sinh(a), cosh(a)];
-  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ factorial(0:F.d));
+  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
 end
 
 %!test

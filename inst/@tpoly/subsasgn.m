@@ -22,7 +22,7 @@ function F = subsasgn(F, s, V)
   end
   p = F.sz(1);
   q = F.sz(2);
-  T = reshape(1:p * q, q, p).';
+  T = (0:p - 1).' * q + (1:q);
   if isnumeric(V) && isequal(size(V), [0 0])
     try
       T(s.subs{:}) = [];
@@ -39,7 +39,7 @@ function F = subsasgn(F, s, V)
   [fc, vc, F] = operands(F, V, 'subsasgn');
   vsz = size(V);
   try
-    T(s.subs{:}) = -reshape(1:vsz(1) * vsz(2), vsz(2), vsz(1)).';
+    T(s.subs{:}) = -((0:vsz(1) - 1).' * vsz(2) + (1:vsz(2)));
   catch
     assign_error(p, q);
   end

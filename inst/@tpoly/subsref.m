@@ -5,23 +5,22 @@
 %
 %   See also SUBSASGN, END, RESHAPE, TPOLY.
 function varargout = subsref(F, s)
-  if ~strcmp(s(1).type, '()')
+  % The numeric array idx of F's shape holds the coefficient row of each
+  % entry; indexing it selects the rows and gives the shape. Operators
+  % rather than function calls: each call costs Octave more than the work.
+  if s(1).type(1) ~= '('
     error('polytrunc:index', ['index: a tpoly is indexed with (), as F(i) or F(i,j); ', ...
           'read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
   end
-  p = F.sz(1);
   q = F.sz(2);
-  idx = reshape(1:p * q, q, p).';
+  idx = (0:F.sz(1) - 1).' * q + (1:q);
   try
     sel = idx(s(1).subs{:});
+    r = sel.';
   catch
-    sel = [];
-    index_error(p, q);
+    index_error(F.sz(1), q);
   end
-  if ndims(sel) > 2
-    index_error(p, q);
-  end
-  F.c = F.c(reshape(sel.', [], 1), :);
+  F.c = F.c(r(:), :);
   F.sz = size(sel);
   if numel(s) > 1
     F = subsref(F, s(2:end));

@@ -1,18 +1,14 @@
 %TAN  Tangent of a tpoly (Taylor map, truncated power series), elementwise.
 %   tan(F) is the tangent of each entry of F, truncated at the order of F:
 %   the series of sin(a + t) / cos(a + t) about the constant part a,
-%   applied to the rest. cos(a) must be non-zero.
+%   applied to the rest.
 %
 %   See also SIN, COS, ATAN, TPOLY.
 function F = tan(F)
   a = F.c(:, 1);
   s = sin(a);
   c = cos(a);
-  if any(c == 0)
-    error('polytrunc:tan:pole', ['tan: an entry has its constant part at a pole of the ', ...
-          'tangent (cos = 0); expand about another point.']);
-  end
-  f = factorial(0:F.d);
+  f = cumprod([1, 1:F.d]);
   k = mod(0:F.d, 4) + 1;
   sins = [s, c, -s, -c];
   coss = [c, -s, -c, s];

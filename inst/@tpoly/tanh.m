@@ -1,18 +1,14 @@
 %TANH  Hyperbolic tangent of a tpoly (Taylor map, truncated power series), elementwise.
 %   tanh(F) is the hyperbolic tangent of each entry of F, truncated at the
 %   order of F: the series of sinh(a + t) / cosh(a + t) about the constant
-%   part a, applied to the rest. cosh(a) must be non-zero.
+%   part a, applied to the rest.
 %
 %   See also SINH, COSH, TAN, TPOLY.
 function F = tanh(F)
   a = F.c(:, 1);
   sh = sinh(a);
   ch = cosh(a);
-  if any(ch == 0)
-    error('polytrunc:tanh:pole', ['tanh: an entry has its constant part at a pole of the ', ...
-          'hyperbolic tangent (cosh = 0); expand about another point.']);
-  end
-  f = factorial(0:F.d);
+  f = cumprod([1, 1:F.d]);
   k = mod(0:F.d, 2) + 1;
   sinhs = [sh, ch];
   coshs = [ch, sh];

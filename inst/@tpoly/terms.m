@@ -12,7 +12,8 @@ function [E, V] = terms(F)
   if nargout > 1
     p = F.sz(1);
     q = F.sz(2);
-    V = F.c(reshape(reshape(1:p * q, q, p).', [], 1), nz);
+    rows = (0:p - 1).' * q + (1:q);
+    V = F.c(rows(:), nz);
   end
 end
 

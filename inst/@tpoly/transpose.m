@@ -6,7 +6,7 @@
 function F = transpose(F)
   p = F.sz(1);
   q = F.sz(2);
-  idx = reshape(1:p * q, q, p).';
+  idx = (0:p - 1).' * q + (1:q);
   F.c = F.c(idx(:), :);
   F.sz = [q p];
 end

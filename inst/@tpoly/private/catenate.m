@@ -10,7 +10,7 @@ function T = catenate(dim, args, op)
       if isempty(T)
         T = a;
         ncols = size(a.c, 2);
-      elseif ~isequal(T.n, a.n)
+      elseif numel(T.n) ~= numel(a.n) || any(T.n ~= a.n)
         subvector_error(op, T.n, a.n);
       elseif a.d < T.d
         T.d = a.d;

@@ -8,7 +8,7 @@ function [fc, gc, T] = operands(f, g, op)
     T = f;
     fc = f.c;
     if isa(g, 'tpoly')
-      if ~isequal(f.n, g.n)
+      if numel(f.n) ~= numel(g.n) || any(f.n ~= g.n)
         subvector_error(op, f.n, g.n);
       end
       gc = g.c;
@@ -27,7 +27,7 @@ function [fc, gc, T] = operands(f, g, op)
     gc = g.c;
     [fc, gsz] = constant_rows(f, size(gc, 2), op);
   end
-  if ~isequal(T.sz, gsz)
+  if T.sz(1) ~= gsz(1) || T.sz(2) ~= gsz(2)
     if T.sz(1) * T.sz(2) == 1
       T.sz = gsz;
     elseif gsz(1) * gsz(2) ~= 1
