@@ -43,17 +43,9 @@ b = 0.3;
 D = 10;
 x = tpoly(2, D);
 H = [1 + x(2) - a * x(1)^2; b * x(1)];
-left = H;
-right = H;
-for k = 2:5
-  left = compose(H, left);
-  right = compose(right, H);
-end
+[left, right] = iterates(H, 5);
 X = [0 0.01 -0.02; 0 0.02 0.01];
-Y = X;
-for k = 1:5
-  Y = [1 + Y(2, :) - a * Y(1, :).^2; b * Y(1, :)];
-end
+Y = henon(X, a, b, 5);
 fprintf('\nHenon map iterated 5 times at order %d, against direct iteration at\n', D);
 fprintf('the origin and two points of size 0.02:\n');
 fprintf('  from the left,  compose(H, G):  %.2e\n', max(max(abs(evaluate(left, X) - Y))));
@@ -63,20 +55,28 @@ fprintf('  from the right, compose(G, H):  %.2e   <- the pitfall\n', ...
 z0 = [(-(1 - b) + sqrt((1 - b)^2 + 4 * a)) / (2 * a); 0];
 z0(2) = b * z0(1);
 K = translate(H, z0) - z0;
-left = K;
-right = K;
-for k = 2:5
-  left = compose(K, left);
-  right = compose(right, K);
-end
-Z0 = X + z0;
-for k = 1:5
-  Z0 = [1 + Z0(2, :) - a * Z0(1, :).^2; b * Z0(1, :)];
-end
+[left, right] = iterates(K, 5);
+Z0 = henon(X + z0, a, b, 5);
 fprintf('\nAbout the fixed point (%.4f, %.4f), K(z) = h(z0 + z) - z0:\n', z0(1), z0(2));
 fprintf('  from the left:   %.2e\n', max(max(abs(evaluate(left, X) + z0 - Z0))));
 fprintf('  from the right:  %.2e\n', max(max(abs(evaluate(right, X) + z0 - Z0))));
 cl = coeffs(left);
 fprintf('  left against right, coefficients: %.2e of the largest (%.2e)\n', ...
         max(max(abs(cl - coeffs(right)))) / max(abs(cl(:))), max(abs(cl(:))));
+end
+
+function [left, right] = iterates(H, k)
+% The k-th iterate of H by composition from the left and from the right.
+left = H;
+right = H;
+for j = 2:k
+  left = compose(H, left);
+  right = compose(right, H);
+end
+end
+
+function Y = henon(Y, a, b, k)
+for j = 1:k
+  Y = [1 + Y(2, :) - a * Y(1, :).^2; b * Y(1, :)];
+end
 end

@@ -31,14 +31,7 @@ try
   % As many components as variables, and the sub-vectors of G paired row
   % by row with those of F: the plug-in itself checks that every count
   % fits, and any other case goes the checked way below.
-  f = F.c;
-  if isreal(f) && ~isreal(G.c)
-    f = complex(f);
-  end
-  d = F.d;
-  if G.d < d
-    d = G.d;
-  end
+  [f, d] = outer(F, G);
   h = subst(f, [F.n, F.n], [0 F.d], G.c, [F.n, G.n], [0 G.d], [0 d]);
 catch
   [h, d] = checked(F, G);
@@ -59,16 +52,12 @@ if size(G.c, 1) ~= NF
   error('polytrunc:compose:components', ['compose: G must have one component per variable of F ', ...
         '(%d), not %d.'], NF, size(G.c, 1));
 end
-d = min(F.d, G.d);
+[f, d] = outer(F, G);
 if NF == 0 || size(F.c, 1) == 0
   % F is constant: only its constant part is left, over G's variables.
   h = zeros(size(F.c, 1), ntrmsum(sum(G.n), 0, d));
   h(:, 1) = F.c(:, 1);
   return;
-end
-f = F.c;
-if isreal(f) && ~isreal(G.c)
-  f = complex(f);
 end
 % Sub-vector i of F takes the next F.n(i) components of G; the variables of
 % G stay in their own sub-vectors, row by row beside them.

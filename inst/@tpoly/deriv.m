@@ -9,18 +9,7 @@ function H = deriv(F, k)
 %     coeffs(deriv(F, 1))               % x2: [0 0 1 0 0 0]
 %
 %   See also INTEG, JACOBIAN, LIE.
-if ~isa(F, 'tpoly')
-  error('polytrunc:deriv:notTpoly', 'deriv: F must be a tpoly, as from tpoly(n, D).');
-end
-checkvar('deriv', F, k);
-[src, dst, w] = shiftmap(F.n, F.d, k, -1);
-h = zeros(size(F.c));
-if ~isreal(F.c)
-  h = complex(h);
-end
-h(:, dst) = F.c(:, src) .* w.';
-H = F;
-H.c = h;
+H = shifted(F, k, -1, 'deriv');
 end
 
 %!test

@@ -10,18 +10,7 @@ function H = integ(F, k)
 %     coeffs(integ(F, 1))               % x1 + 2*x1*x2: [0 1 0 0 2 0]
 %
 %   See also DERIV, JACOBIAN.
-if ~isa(F, 'tpoly')
-  error('polytrunc:integ:notTpoly', 'integ: F must be a tpoly, as from tpoly(n, D).');
-end
-checkvar('integ', F, k);
-[src, dst, w] = shiftmap(F.n, F.d, k, 1);
-h = zeros(size(F.c));
-if ~isreal(F.c)
-  h = complex(h);
-end
-h(:, dst) = F.c(:, src) .* w.';
-H = F;
-H.c = h;
+H = shifted(F, k, 1, 'integ');
 end
 
 %!test

@@ -20,14 +20,7 @@ try
   if numel(F.n) ~= numel(G.n) || any(F.n ~= G.n)
     checkfield('lie', F, G, 'the vector field G');
   end
-  f = F.c;
-  if isreal(f) && ~isreal(G.c)
-    f = complex(f);
-  end
-  d = F.d;
-  if G.d < d
-    d = G.d;
-  end
+  [f, d] = outer(F, G);
   % The plug-in checks the counts: one component of G per variable.
   nf = [zeros(size(F.n)), F.n];
   nf(1) = size(f, 1);
