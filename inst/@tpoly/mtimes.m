@@ -45,21 +45,16 @@ function F = mtimes(F, G)
     F.sz = [fsz(1) gsz(2)];
     return
   end
-  if numel(F.n) ~= numel(G.n) || any(F.n ~= G.n)
-    subvector_error('mtimes', F.n, G.n);
-  end
-  T = F;
-  fc = F.c;
-  gc = G.c;
-  if F.d > G.d
-    T.d = G.d;
-    fc = fc(:, 1:size(gc, 2));
-  elseif F.d < G.d
-    gc = gc(:, 1:size(fc, 2));
-  end
+  [fc, gc, T] = same_variables(F, G, 'mtimes');
+  % Size matrices: the matrix sizes in the first row, every sub-vector's
+  % variables shared by both factors.
+  nf = [fsz, T.n(1)];
+  ng = [gsz, T.n(1)];
   m = numel(T.n);
-  nf = [[fsz(1); zeros(m - 1, 1)], [fsz(2); zeros(m - 1, 1)], T.n];
-  ng = [[gsz(1); zeros(m - 1, 1)], [gsz(2); zeros(m - 1, 1)], T.n];
+  if m > 1
+    nf(2:m, 3) = T.n(2:m);
+    ng(2:m, 3) = T.n(2:m);
+  end
   if isreal(fc) && ~isreal(gc)
     fc = complex(fc);
   end

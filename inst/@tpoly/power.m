@@ -18,6 +18,10 @@ function F = power(F, k)
     error('polytrunc:power:exponent', ['power: the exponent must be a real number, a real ', ...
           'numeric array of the size of F, or a tpoly.']);
   end
+  if isscalar(k) && k == 2
+    F.c = tpolymul(F.c, F.c, F.n, F.d);
+    return
+  end
   k = double(k);
   if isscalar(k) && k >= 0 && k == fix(k) && product_count(k) < F.d
     F = integer_power(F, k);
@@ -50,12 +54,14 @@ function F = power(F, k)
 end
 
 function m = product_count(k)
-  % Products of the binary powering F^k.
-  if k <= 1
-    m = 0;
-  else
-    m = floor(log2(k)) + sum(dec2bin(k) == '1') - 1;
+  % Products of the binary powering F^k: a squaring per bit after the
+  % first, a product per further set bit.
+  m = -2;
+  while k > 0
+    m = m + 1 + mod(k, 2);
+    k = floor(k / 2);
   end
+  m = max(m, 0);
 end
 
 function P = integer_power(F, k)

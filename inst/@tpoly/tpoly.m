@@ -1,4 +1,4 @@
-%TPOLY  Taylor map: an array of truncated power series (multivariate polynomials cut at an order).
+%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, Lie series, flows.
 %   A tpoly is a p-by-q array of polynomials in N variables x1..xN, all
 %   truncated at the order D (degrees 0..D, 0 <= D <= 50), with real or
 %   complex coefficients. The variables are grouped in sub-vectors whose
@@ -148,3 +148,16 @@ end
 %!error <order D must be an integer> tpoly (2, 1.5)
 %!error <sub-vector lengths> tpoly ([2; -1], 3)
 %!error <call tpoly\(n, D\)> tpoly (1, 2, 3, 4, 5)
+%!test
+%! % the example of the help text
+%! x = tpoly (2, 3);
+%! F = 1 + 2*x(1) - 3*x(1)^2*x(2);
+%! assert (char (F), '1 + 2*x1 - 3*x1^2*x2');
+%! assert (coeff (F, [2 1]), -3);
+%! assert (char (exp (x(1))), '1 + x1 + 0.5*x1^2 + 0.166666666666667*x1^3');
+%!demo
+%! % The Taylor map of (x, y) -> (cos(x) + y^2, x exp(y)) at order 3,
+%! % as tables and as text with names of one's own
+%! z = tpoly (2, 3);
+%! F = [cos(z(1)) + z(2)^2; z(1) .* exp(z(2))]
+%! char (F, {'x', 'y'})

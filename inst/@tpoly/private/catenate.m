@@ -10,11 +10,9 @@ function T = catenate(dim, args, op)
       if isempty(T)
         T = a;
         ncols = size(a.c, 2);
-      elseif numel(T.n) ~= numel(a.n) || any(T.n ~= a.n)
-        subvector_error(op, T.n, a.n);
-      elseif a.d < T.d
-        T.d = a.d;
-        ncols = size(a.c, 2);
+      else
+        [~, c, T] = same_variables(T, a, op);
+        ncols = min(ncols, size(c, 2));
       end
     end
   end

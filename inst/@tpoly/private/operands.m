@@ -5,21 +5,12 @@ function [fc, gc, T] = operands(f, g, op)
   % order and shape. A number or numeric array is a constant; an operand
   % with one entry (one row of fc or gc) stands for every entry.
   if isa(f, 'tpoly')
-    T = f;
-    fc = f.c;
     if isa(g, 'tpoly')
-      if numel(f.n) ~= numel(g.n) || any(f.n ~= g.n)
-        subvector_error(op, f.n, g.n);
-      end
-      gc = g.c;
-      if f.d > g.d
-        T.d = g.d;
-        fc = fc(:, 1:size(gc, 2));
-      elseif f.d < g.d
-        gc = gc(:, 1:size(fc, 2));
-      end
+      [fc, gc, T] = same_variables(f, g, op);
       gsz = g.sz;
     else
+      T = f;
+      fc = f.c;
       [gc, gsz] = constant_rows(g, size(fc, 2), op);
     end
   else
