@@ -9,14 +9,19 @@ function tpoly_algebra_octave_bench(runs)
   %   small  2 variables, order 3, single entries (and a 2x2 * 2x1 product);
   %   large  6 variables, order 8, 6 components (and a 6x6 * 6x1 product).
   % + and - make no plug-in call: their time is shown against one bare
-  % small polprod instead.
+  % small polprod instead. On the large map tpolymul reads a table of
+  % product positions of several MB; back-to-back calls find it in the
+  % processor's caches, a call after any other function file (even the
+  % trivial method order) does not: the line "order(F), tpolymul" shows
+  % that cost apart from tpoly's own.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_algebra_octave_bench"
   if nargin < 1
     runs = 7;
   end
   rand("seed", 7);
-  fprintf("%-22s %10s %10s %7s  %s\n", "operation", "op us", "calls us", "ratio", "plug-in calls");
+  fprintf("%-24s %10s %10s %7s %9s  %s\n", "operation", "op us", "calls us", "ratio", "extra us", ...
+          "plug-in calls");
   bench_map("small", 2, 3, 1, 400, runs);
   bench_map("large", 6, 8, 6, 10, runs);
 end
@@ -41,6 +46,8 @@ function bench_map(label, N, D, K, batch, runs)
     "F + 2",     @() F + 2,   small_polprod, "none (vs one small polprod)";
     "F .* G",    @() F .* G,  single,        "1 tpolymul";
     "F .^ 2",    @() F .^ 2,  single,        "1 tpolymul";
+    "(F + G) .* G", @() (F + G) .* G, @() tpolymul(fc + gc, gc, N, D), "a sum, 1 tpolymul";
+    "order(F), tpolymul", @() {order(F), tpolymul(fc, gc, N, D)}, single, "1 tpolymul after a method";
     "F ./ G",    @() F ./ G,  prods(D),      sprintf("%d tpolymul", D);
     "exp(F)",    @() exp(F),  prods(D - 1),  sprintf("%d tpolymul", D - 1);
     "sin(F)",    @() sin(F),  prods(D - 1),  sprintf("%d tpolymul", D - 1);
@@ -62,7 +69,8 @@ function bench_map(label, N, D, K, batch, runs)
   fprintf("%s: %d variables, order %d, %d entries\n", label, N, D, K);
   for k = 1:rows(cases)
     [t, tb] = alternate(cases{k, 2}, cases{k, 3}, batch, runs);
-    fprintf("  %-20s %10.1f %10.1f %7.2f  %s\n", cases{k, 1}, 1e6 * t, 1e6 * tb, t / tb, cases{k, 4});
+    fprintf("  %-22s %10.1f %10.1f %7.2f %9.1f  %s\n", cases{k, 1}, 1e6 * t, 1e6 * tb, t / tb, ...
+            1e6 * (t - tb), cases{k, 4});
   end
 end
 

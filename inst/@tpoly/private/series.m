@@ -11,10 +11,11 @@ function F = series(F, A)
   end
   R = F.c;
   R(:, 1) = 0;
+  n = F.n;
   c = R .* A(:, D + 1);
   c(:, 1) = A(:, D);
   for j = D - 1:-1:1
-    c = tpolymul(R, c, F.n, D);
+    c = tpolymul(R, c, n, D);
     c(:, 1) = c(:, 1) + A(:, j);
   end
   F.c = c;
