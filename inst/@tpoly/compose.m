@@ -108,3 +108,8 @@ end
 %! assert (coeffs (H), [1 2; 3 4]);
 %! K = compose (tpoly ([5; 6], zeros (0, 1), 2), tpoly (zeros (0, 3), 1, 2));
 %! assert (coeffs (K), [5 0 0; 6 0 0]);
+%!demo
+%! % The Henon map and its second iterate, printed.
+%! x = tpoly (2, 4);
+%! H = [1 + x(2) - 1.4*x(1)^2; 0.3*x(1)];
+%! disp (char (compose (H, H)))

@@ -110,3 +110,10 @@ end
 %!error <did not converge> flow (tpoly ([0 1], 1, 1), 1e4)
 %!error <one finite number> flow (tpoly (2, 1), [1 2])
 %!error <one component per variable> flow (tpoly (zeros (1, 3), 2, 1), 1)
+%!demo
+%! % The pendulum's time-1 map at order 5, printed; its linear part has
+%! % determinant 1 (the flow preserves area).
+%! x = tpoly (2, 5);
+%! P = flow ([x(2); -sin(x(1))], 1);
+%! disp (char (P))
+%! det (linear (P))

@@ -93,3 +93,10 @@ end
 %!error <singular> mapinv (tpoly ([0 1 1; 0 2 2], 2, 1))
 %!error <no constant part> mapinv (tpoly ([1 1 0; 0 0 1], 2, 1))
 %!error <leading sub-vectors> mapinv (tpoly ([0 1 0 0; 0 0 1 0], 3, 1))
+%!demo
+%! % A map and its inverse at order 4, printed; composed, the identity.
+%! x = tpoly (2, 4);
+%! F = [x(1) + x(2)^2; x(2) - x(1)*x(2)];
+%! G = mapinv (F);
+%! disp (char (G))
+%! disp (char (compose (F, G)))
