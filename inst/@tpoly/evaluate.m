@@ -108,12 +108,13 @@ end
 %! assert (evaluate (F, [3 1; 5 2]), [1 1; 3 1; 5 2; 15 2]);
 %!error <one point per column> evaluate (tpoly (3, 2), [1; 2])
 %!demo
-%! % The third Henon iterate at order 8 along a line through the origin,
-%! % against direct iteration: they part where the dropped degrees count.
-%! x = tpoly (2, 8);
+%! % The third Henon iterate (a polynomial of degree 8) at order 5 along a
+%! % line through the origin, against direct iteration: they part where
+%! % the dropped degrees 6..8 count.
+%! x = tpoly (2, 5);
 %! H = [1 + x(2) - 1.4*x(1)^2; 0.3*x(1)];
 %! G = compose (H, compose (H, H));
-%! s = linspace (-0.3, 0.3, 61);
+%! s = linspace (-0.5, 0.5, 61);
 %! X = [s; 0.5*s];
 %! Y = X;
 %! for k = 1:3
@@ -121,5 +122,5 @@ end
 %! end
 %! V = evaluate (G, X);
 %! plot (s, V(1,:), s, Y(1,:), '--');
-%! legend ('Taylor map, order 8', 'direct iteration');
+%! legend ('Taylor map, order 5', 'direct iteration');
 %! xlabel ('s, the point (s, s/2)');
