@@ -19,12 +19,12 @@ function F = minus(F, G)
         return
       end
     elseif isnumeric(G) && isscalar(G)
-      F.c(:, 1) = F.c(:, 1) - G;
+      F.c(:, 1) = F.c(:, 1) - double(G);
       return
     end
   elseif isnumeric(F) && isscalar(F)
     G.c = -G.c;
-    G.c(:, 1) = G.c(:, 1) + F;
+    G.c(:, 1) = G.c(:, 1) + double(F);
     F = G;
     return
   end

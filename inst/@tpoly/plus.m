@@ -23,11 +23,11 @@ function F = plus(F, G)
         return
       end
     elseif isnumeric(G) && isscalar(G)
-      F.c(:, 1) = F.c(:, 1) + G;
+      F.c(:, 1) = F.c(:, 1) + double(G);
       return
     end
   elseif isnumeric(F) && isscalar(F)
-    G.c(:, 1) = G.c(:, 1) + F;
+    G.c(:, 1) = G.c(:, 1) + double(F);
     F = G;
     return
   end
@@ -49,3 +49,8 @@ end
 %!error <different sub-vectors> tpoly ([2; 1], 1) + tpoly ([1; 2], 1)
 %!error <are 2x1 and 3x1> tpoly (2, 1) + [1; 2; 3]
 %!error <not with a cell> tpoly (2, 1) + {1}
+%!test
+%! % single-precision and integer constants are added as doubles
+%! x = tpoly (1, 1);
+%! assert (coeffs (0.25 + x + single (0.1)), [0.25 + double(single (0.1)), 1]);
+%! assert (coeffs (x + 0.25 - int8 (1)), [-0.75 1]);

@@ -11,6 +11,10 @@
 %   See also MPOWER, SQRT, EXP, LOG, TPOLY.
 function F = power(F, k)
   if isa(k, 'tpoly')
+    if ~isa(F, 'tpoly') && any(F(:) == 0)
+      error('polytrunc:power:base', ['power: a number raised to a tpoly power must be ', ...
+            'non-zero (it is taken as exp(G .* log(a))).']);
+    end
     F = exp(times(k, log(F)));
     return
   end
@@ -106,3 +110,4 @@ end
 %!error <real positive constant part> (-1 + tpoly (1, 3)) .^ 0.5
 %!error <non-zero constant part> tpoly (1, 3) .^ -1
 %!error <exponent must be a real number> tpoly (1, 3) .^ 1i
+%!error <must be non-zero> 0 .^ tpoly (1, 3)
