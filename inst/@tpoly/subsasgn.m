@@ -12,9 +12,10 @@ function F = subsasgn(F, s, V)
           'F(i,j) = G; tpoly has no fields.']);
   end
   if ~isa(F, 'tpoly')
-    if ~isempty(F)
-      error('polytrunc:operand', ['subsasgn: assign into a tpoly, not into a %s; make ', ...
-            'the array a tpoly first (for example A + 0*x(1)).'], class(F));
+    % G(i) = V for a new variable G, which arrives as [].
+    if ~isnumeric(F) || ~isempty(F)
+      error('polytrunc:operand', ['subsasgn: a tpoly entry goes into a tpoly (or a new ', ...
+            'variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], class(F));
     end
     F = V;
     F.c = zeros(0, size(V.c, 2));
@@ -74,5 +75,10 @@ end
 %! F = tpoly ([1 2 3], 1, 2);
 %! F(2) = tpoly ([4 5], 1, 1);
 %! assert ([order(F), size(coeffs (F))], [1 2 2]);
+%!test
+%! % a new variable receiving a tpoly entry
+%! x = tpoly (1, 1);
+%! G(2) = x;
+%! assert (coeffs (G), [0 0; 0 1]);
 %!error <give as many entries> F = tpoly (2, 1); F(1:2) = [1 2 3];
 %!error <different sub-vectors> F = tpoly (2, 1); F(1) = tpoly ([1; 1], 1);
