@@ -10,7 +10,11 @@ function tpoly_maps_octave_bench(runs)
   %             order 8, against the liedv calls of its Lie series made
   %             directly (as many terms as flow sums);
   %   mapinv    a 6-variable order-8 map, against one full composition
-  %             (subst) of two such maps.
+  %             (subst) of two such maps;
+  % and the cost of the layer: compose, lie, jacobian, translate and
+  % evaluate at one point against the plug-in calls they make, made
+  % directly, on a small map (2 variables, order 3, batches of calls) and
+  % on a large one (6 components, 6 variables, order 8).
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_maps_octave_bench"
   if nargin < 1
@@ -61,6 +65,40 @@ function tpoly_maps_octave_bench(runs)
   Ft = tpoly(C, N, D);
   [t, tb] = timed(@() mapinv(Ft), @() subst(C, [N N], [0 D], C, [N N], [0 D], [0 D]), runs);
   report("mapinv", t, tb);
+
+  fprintf("\n%-20s %12s %12s %8s\n", "operation", "op us", "calls us", "ratio");
+  layer_cost("small", 2, 3, 400, runs);
+  layer_cost("large", 6, 8, 4, runs);
+end
+
+function layer_cost(label, N, D, batch, runs)
+  m = ntrmsum(N, 0, D);
+  c = rand(N, m) - 0.5;
+  g = rand(N, m) - 0.5;
+  F = tpoly(c, N, D);
+  G = tpoly(g, N, D);
+  a = rand(N, 1) - 0.5;
+  x = rand(N, 1) - 0.5;
+  nf = [N N];
+  cases = {
+    "compose", @() compose(F, G), @() subst(c, nf, [0 D], g, nf, [0 D], [0 D])
+    "lie", @() lie(F, G), @() liedv(c, nf, [0 D], g, nf, [0 D], [0 D])
+    "jacobian", @() jacobian(F), @() gradmat(c, nf, [0 D], N, [0 D])
+    "translate", @() translate(F, a), @() subst(c, nf, [0 D], [a, eye(N)], nf, [0 1], [0 D])
+    "evaluate (1 point)", @() evaluate(F, x), @() c * pows(x, N, [0 D])
+  };
+  for k = 1:rows(cases)
+    [name, op, base] = cases{k, :};
+    [t, tb] = timed(@() repeat(op, batch), @() repeat(base, batch), runs);
+    fprintf("%-20s %12.1f %12.1f %8.2f\n", [label " " name], 1e6 * t / batch, 1e6 * tb / batch, ...
+            t / tb);
+  end
+end
+
+function repeat(f, times)
+  for k = 1:times
+    f();
+  end
 end
 
 function [t, tb] = timed(op, base, runs)

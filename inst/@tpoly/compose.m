@@ -20,7 +20,6 @@ function H = compose(F, G)
 %   there with translate(F, a) and compose with G - a.
 %
 %   Example
-%     x = tpoly(2, 3);
 %     F = tpoly([0 1 0 0 2 0 0 0 0 0; 0 0 1 0 0 0 0 0 0 0], 2, 3);  % (x1 + 2*x1*x2, x2)
 %     R = tpoly([0 1 1 0 0 0 0 0 0 0; 0 -1 1 0 0 0 0 0 0 0], 2, 3); % (x1 + x2, x2 - x1)
 %     H = compose(F, R);               % (x1 + x2 + 2*(x1 + x2)*(x2 - x1), x2 - x1)

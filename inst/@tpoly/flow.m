@@ -12,7 +12,9 @@ function H = flow(G, T, F)
 %   fall below the rounding of the sum; when that does not happen within
 %   300 terms (T large against the field's rates), flow stops with an
 %   error: take a smaller T and compose the map with itself, since
-%   phi_2T = phi_T o phi_T.
+%   phi_2T = phi_T o phi_T. The same helps accuracy: where the terms grow
+%   large before they fall (T long against the field's rates), their
+%   rounding remains in the sum.
 %
 %   Where G has a constant part, L_G lowers degrees, so terms above the
 %   order that the truncation dropped would reach the degrees kept: expand

@@ -9,7 +9,6 @@ function H = lie(F, G)
 %   of the flow of x' = G(x) (see flow).
 %
 %   Example
-%     x = tpoly(2, 2);
 %     R = tpoly([0 0 1 0 0 0; 0 -1 0 0 0 0], 2, 2);  % rotation field (x2, -x1)
 %     F = tpoly([0 0 0 0 1 0], 2, 2);                % x1*x2
 %     coeffs(lie(F, R))               % x2^2 - x1^2: [0 0 0 -1 0 1]
