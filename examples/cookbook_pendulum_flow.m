@@ -21,8 +21,8 @@ X = r * [cos(t(1:8)); sin(t(1:8))];
 options = odeset('RelTol', 1e-12, 'AbsTol', 1e-14);
 Y = zeros(size(X));
 for k = 1:size(X, 2)
-  [~, path] = ode45(@(s, y) [y(2); -sin(y(1))], [0 T], X(:, k), options);
-  Y(:, k) = path(end, :).';
+  [~, traj] = ode45(@(s, y) [y(2); -sin(y(1))], [0 T], X(:, k), options);
+  Y(:, k) = traj(end, :).';
 end
 
 fprintf('\nPendulum q'' = p, p'' = -sin(q): time-%g map as a Lie series\n', T);
