@@ -37,7 +37,7 @@ if ~isnumeric(X) || ndims(X) ~= 2 || size(X, 1) ~= N
   error('polytrunc:evaluate:points', ['evaluate: X must be a numeric matrix with one point per column and ', ...
         '%d rows (one per variable of F), not %s %s.'], N, sizestr(X), class(X));
 end
-X = double(X);
+X = full(double(X));
 K = size(X, 2);
 p = size(F.c, 1);
 if K == 0 || p == 0

@@ -61,6 +61,10 @@ function check_evaluate()
     M(:, k) = pows(X(:, k), n, [0 D]);
   end
   assert(evaluate(F, X), C * M, 1e-13);
+  % Other numeric classes of points are taken as their double values.
+  assert(evaluate(F, sparse(X(:, 1:3))), C * M(:, 1:3), 1e-13);
+  assert(evaluate(F, single([0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0])), ...
+         evaluate(F, [0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0]));
   % A real map at one point of a 2-by-3 array keeps the shape, entries
   % row by row.
   C = rand(6, ntrmsum(2, 0, 2));
