@@ -3,13 +3,14 @@ function T = catenate(dim, args, op)
   % joined along dim, as cat(dim, ...) joins numeric arrays. The entries
   % are numbered in each array's own row-by-row order and the numbers are
   % joined, so that the shapes are checked and placed by cat itself.
-  T = [];
+  found = false;
   for k = 1:numel(args)
     a = args{k};
     if isa(a, 'tpoly')
-      if isempty(T)
+      if ~found
         T = a;
         ncols = size(a.c, 2);
+        found = true;
       else
         [~, c, T] = same_variables(T, a, op);
         ncols = min(ncols, size(c, 2));
@@ -23,26 +24,13 @@ function T = catenate(dim, args, op)
     a = args{k};
     if isa(a, 'tpoly')
       sz = a.sz;
-      cs{k} = a.c;
+      cs{k} = a.c(:, 1:ncols);
     else
-      if ~(isnumeric(a) || islogical(a)) || ndims(a) > 2 || issparse(a)
-        error('polytrunc:operand', ['%s: a tpoly joins only with tpoly values and full ', ...
-              'numeric arrays (constants), not with a %s.'], op, class(a));
-      end
-      sz = size(a);
-      cs{k} = zeros(numel(a), 1);
-      cs{k}(:, 1) = reshape(double(a).', [], 1);
+      [cs{k}, sz] = constant_rows(a, ncols, op);
     end
     m = sz(1) * sz(2);
-    blocks{k} = reshape(first + (1:m), sz(2), sz(1)).';
+    blocks{k} = (0:sz(1) - 1).' * sz(2) + (first + 1:first + sz(2));
     first = first + m;
-  end
-  for k = 1:numel(args)
-    if size(cs{k}, 2) > ncols
-      cs{k} = cs{k}(:, 1:ncols);
-    elseif size(cs{k}, 2) < ncols
-      cs{k}(:, ncols) = 0;
-    end
   end
   try
     idx = cat(dim, blocks{:});

@@ -5,7 +5,7 @@ function E = expos(n, D)
   % ascending order of the key [-|e1|, -e1, -|e2|, -e2, ...], e_i the part
   % in sub-vector i: more factors from the first sub-vector first, then the
   % lexicographic order of that part (x1*x1 before x1*x2), ties broken by
-  % the next sub-vectors alike. Tables are kept per (n, D).
+  % the next sub-vectors alike. The tables of the last few (n, D) are kept.
   persistent keys tables
   if isempty(keys)
     keys = {};
@@ -31,8 +31,9 @@ function E = expos(n, D)
     [~, ord] = sortrows(sortkey);
     E = [E; B(ord, :)];
   end
-  keys{end + 1} = key;
-  tables{end + 1} = E;
+  % A few recent shapes suffice: a session works with one or two.
+  keys = [{key}, keys(1:min(end, 7))];
+  tables = [{E}, tables(1:min(end, 7))];
 end
 
 function B = degree_exponents(d, N)
