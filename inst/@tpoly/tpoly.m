@@ -22,8 +22,9 @@
 %
 %   Access
 %     [C, n, D] = coeffs(F)     the coefficient matrix, sub-vectors, order
-%     size, numel, end, F(i), F(i,j), F(:,k), F(i) = G, [A; B], [A, B],
-%     F.', F' (conjugating), reshape(F, p, q)
+%     size, numel, length, ndims, isempty, end, F(i), F(i,j), F(:,k),
+%     F(i) = G, F(i) = [], [A; B], [A, B], F.', F' (conjugating),
+%     reshape(F, p, q)
 %     coeff(F, E)               coefficients of the exponent rows E (K-by-N)
 %     setcoeff(F, E, V)         F with those coefficients set to V
 %     [E, V] = terms(F)         exponents and coefficients of non-zero terms
@@ -39,7 +40,8 @@
 %   constants, a scalar broadcasts)
 %     F + G, F - G, -F, F .* G, F ./ G, F .^ k (k an integer of any sign,
 %     or real when the constant part is positive), F * G (matrix product),
-%     a * F (number or numeric matrix times a tpoly), F / a (by a number)
+%     a * F (number or numeric matrix times a tpoly), F / a (by a number),
+%     F ^ k (matrix power of a square F, k an integer >= 0)
 %   Elementary functions, elementwise: the Taylor series at the constant
 %   part applied to the rest
 %     exp, log, sqrt, sin, cos, tan, sinh, cosh, tanh, asin, acos, atan
