@@ -104,9 +104,12 @@ function check_compose()
   H = compose(F, G);
   [~, nH] = coeffs(H);
   assert(nH, [1; 2]);
-  for s = [1e-2 1e-3]
-    X = s * (rand(3, 5) - 0.5);
-    err(s == [1e-2 1e-3]) = max(max(abs(evaluate(H, X) - evaluate(F, evaluate(G, X)))));
+  sizes = [1e-2 1e-3];
+  err = zeros(size(sizes));
+  X = rand(3, 5) - 0.5;
+  for k = 1:numel(sizes)
+    Xs = sizes(k) * X;
+    err(k) = max(max(abs(evaluate(H, Xs) - evaluate(F, evaluate(G, Xs)))));
   end
   assert(err(2) < err(1) * 1e-2);
   % With polynomial G of degree 1, nothing is cut: exact.
