@@ -50,7 +50,9 @@ if rcond(A) < eps
         '(the Jacobian at 0) is singular; only a map with an invertible Jacobian at 0 has an ', ...
         'inverse Taylor map.']);
 end
-first = cumsum([1, arrayfun(@(k) ntrm(N, k), 0:D)]);
+% Degree k takes the columns first(k+1)..first(k+2)-1.
+T = montab(F.n, D);
+first = T.first;
 % The inner map (G(y, p), p): G's rows, then the parameters unchanged.
 g = zeros(N, first(end) - 1);
 if ~isreal(F.c)
