@@ -65,6 +65,8 @@ function check_evaluate()
   assert(evaluate(F, sparse(X(:, 1:3))), C * M(:, 1:3), 1e-13);
   assert(evaluate(F, single([0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0])), ...
          evaluate(F, [0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0]));
+  % No variables at all: the constants, at every point.
+  assert(evaluate(tpoly([5; 6], zeros(0, 1), 3), zeros(0, 4)), repmat([5; 6], 1, 4));
   % A real map at one point of a 2-by-3 array keeps the shape, entries
   % row by row.
   C = rand(6, ntrmsum(2, 0, 2));

@@ -47,6 +47,11 @@ end
 
 function runs = degree_runs(E, first, k)
 cols = (first(k + 1):first(k + 2) - 1)';
+if isempty(cols)
+  % No variables: nothing above degree 0.
+  runs = zeros(0, 5);
+  return;
+end
 below = (first(k):first(k + 1) - 1)';
 Ek = E(cols, :);
 [~, v] = max(Ek > 0, [], 2);
