@@ -9,11 +9,12 @@ function tpoly_algebra_octave_bench(runs)
   %   small  2 variables, order 3, single entries (and a 2x2 * 2x1 product);
   %   large  6 variables, order 8, 6 components (and a 6x6 * 6x1 product).
   % + and - make no plug-in call: their time is shown against one bare
-  % small polprod instead. On the large map tpolymul reads a table of
-  % product positions of several MB; back-to-back calls find it in the
-  % processor's caches, a call after any other function file (even the
-  % trivial method order) does not: the line "order(F), tpolymul" shows
-  % that cost apart from tpoly's own.
+  % small polprod instead. The series functions are timed against the
+  % products of Horner's rule made directly, each taking the result of the
+  % last, as they do. The same tpolymul call with the same arrays has been
+  % seen to take up to twice as long on the large map inside a function
+  % as in a loop at the top level; the lines "tpolymul in a function" and
+  % "order(F), tpolymul" show that part apart from tpoly's own cost.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_algebra_octave_bench"
   if nargin < 1
@@ -35,6 +36,9 @@ function bench_map(label, N, D, K, batch, runs)
   F = tpoly(fc, N, D);
   G = tpoly(gc, N, D);
   prods = @(k) @() repeat_tpolymul(fc, gc, N, D, k);
+  R = fc;
+  R(:, 1) = 0;
+  horner = @() horner_calls(R, N, D);
   single = @() tpolymul(fc, gc, N, D);
   sm = [K K N];
   A = tpoly(rand(K * K, m) - 0.5, N, D, [K K]);
@@ -48,12 +52,13 @@ function bench_map(label, N, D, K, batch, runs)
     "F .^ 2",    @() F .^ 2,  single,        "1 tpolymul";
     "(F + G) .* G", @() (F + G) .* G, @() tpolymul(fc + gc, gc, N, D), "a sum, 1 tpolymul";
     "order(F), tpolymul", @() {order(F), tpolymul(fc, gc, N, D)}, single, "1 tpolymul after a method";
+    "tpolymul in a function", prods(1), single, "1 tpolymul";
     "F ./ G",    @() F ./ G,  prods(D),      sprintf("%d tpolymul", D);
-    "exp(F)",    @() exp(F),  prods(D - 1),  sprintf("%d tpolymul", D - 1);
-    "sin(F)",    @() sin(F),  prods(D - 1),  sprintf("%d tpolymul", D - 1);
-    "log(F)",    @() log(F),  prods(D - 1),  sprintf("%d tpolymul", D - 1);
-    "sqrt(F)",   @() sqrt(F), prods(D - 1),  sprintf("%d tpolymul", D - 1);
-    "atan(F)",   @() atan(F), prods(D - 1),  sprintf("%d tpolymul", D - 1);
+    "exp(F)",    @() exp(F),  horner,        sprintf("%d tpolymul", D - 1);
+    "sin(F)",    @() sin(F),  horner,        sprintf("%d tpolymul", D - 1);
+    "log(F)",    @() log(F),  horner,        sprintf("%d tpolymul", D - 1);
+    "sqrt(F)",   @() sqrt(F), horner,        sprintf("%d tpolymul", D - 1);
+    "atan(F)",   @() atan(F), horner,        sprintf("%d tpolymul", D - 1);
   };
   if K > 1
     cases(end + 1, :) = {sprintf("A * F (%dx%d * %dx1)", K, K, K), @() A * F, ...
@@ -77,6 +82,17 @@ end
 function f = small_polprod_call()
   c = rand(1, ntrmsum(2, 0, 3));
   f = @() polprod(c, [1 1 2], [0 3], c, [1 1 2], [0 3], [0 3]);
+end
+
+function c = horner_calls(R, N, D)
+  % The products of a series of order D applied by Horner's rule to R
+  % (no constant part), with its data flow: each product takes the last.
+  c = R;
+  c(:, 1) = 1;
+  for j = D - 1:-1:1
+    c = tpolymul(R, c, N, D);
+    c(:, 1) = c(:, 1) + 1;
+  end
 end
 
 function h = repeat_tpolymul(f, g, N, D, k)
