@@ -47,8 +47,9 @@ end
 T = montab(F.n, F.d);
 Ct = F.c.';
 ncols = size(Ct, 1);
-% Points per block: about 2^21 monomial values (16 MB) in work memory.
-block = max(1, floor(2^21 / ncols));
+% Points per block: about 2^20 monomial values (8 MB) in work memory, which
+% measured faster than larger blocks while staying near the caches.
+block = max(1, floor(2^20 / ncols));
 if K <= block
   V = (monomials(X.', T, ncols) * Ct).';
 else
