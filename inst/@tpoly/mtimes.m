@@ -13,12 +13,14 @@ function F = mtimes(F, G)
     F = G;
     return
   end
-  if isobject(F)
+  fobj = isobject(F);
+  gobj = isobject(G);
+  if fobj
     fsz = F.sz;
   else
     fsz = size(F);
   end
-  if isobject(G)
+  if gobj
     gsz = G.sz;
   else
     gsz = size(G);
@@ -32,14 +34,14 @@ function F = mtimes(F, G)
           'first must match the rows of the second (use .* for entry by entry).'], ...
           fsz(1), fsz(2), gsz(1), gsz(2));
   end
-  if ~isa(F, 'tpoly')
+  if ~fobj
     check_numeric(F);
     G.c = kron(double(F), eye(gsz(2))) * G.c;
     G.sz = [fsz(1) gsz(2)];
     F = G;
     return
   end
-  if ~isa(G, 'tpoly')
+  if ~gobj
     check_numeric(G);
     F.c = kron(eye(fsz(1)), double(G).') * F.c;
     F.sz = [fsz(1) gsz(2)];
@@ -48,12 +50,13 @@ function F = mtimes(F, G)
   [fc, gc, T] = same_variables(F, G, 'mtimes');
   % Size matrices: the matrix sizes in the first row, every sub-vector's
   % variables shared by both factors.
-  nf = [fsz, T.n(1)];
-  ng = [gsz, T.n(1)];
-  m = numel(T.n);
+  n = T.n;
+  nf = [fsz, n(1)];
+  ng = [gsz, n(1)];
+  m = numel(n);
   if m > 1
-    nf(2:m, 3) = T.n(2:m);
-    ng(2:m, 3) = T.n(2:m);
+    nf(2:m, 3) = n(2:m);
+    ng(2:m, 3) = n(2:m);
   end
   if isreal(fc) && ~isreal(gc)
     fc = complex(fc);
