@@ -1,6 +1,7 @@
 %NUMEL  Number of entries of a tpoly array (Taylor map).
-%   numel(F) is p*q for a p-by-q tpoly; numel(F, i, j) is the number of
-%   entries the index F(i, j) selects.
+%   numel(F) is p*q for a p-by-q tpoly. numel(F, i, j), which MATLAB and
+%   Octave ask before an index expression, is 1: any index of a tpoly
+%   gives one tpoly value.
 %
 %   See also SIZE, TPOLY.
 function m = numel(F, varargin)
@@ -8,21 +9,10 @@ function m = numel(F, varargin)
     m = F.sz(1) * F.sz(2);
   else
     m = 1;
-    for k = 1:numel(varargin)
-      if ischar(varargin{k}) && strcmp(varargin{k}, ':')
-        if numel(varargin) == 1
-          m = m * F.sz(1) * F.sz(2);
-        else
-          m = m * F.sz(min(k, 2));
-        end
-      else
-        m = m * numel(varargin{k});
-      end
-    end
   end
 end
 
 %!test
 %! F = tpoly (zeros (6, 3), 2, 1, [2 3]);
 %! assert (numel (F), 6);
-%! assert (numel (F, 1, ':'), 3);
+%! assert (numel (F, 1, ':'), 1);
