@@ -62,3 +62,7 @@ thresult thrun(const std::function<void()>& body);
 
 // Releases every array made so far (inputs, outputs, globals).
 void thclear();
+
+// What `clear <plugin>` does to the plug-in: runs the function it
+// registered with mexAtExit, if any, and forgets it.
+void thclearmex();
