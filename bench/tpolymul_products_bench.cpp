@@ -46,15 +46,19 @@ void engineproduct(rowsproblem* p) {
                  nullptr, p->rows);
 }
 
+// The reference's products of p into h, zero-filled first as the engine's result is.
+void referencerun(const referencetable& t, const rowsproblem* p, std::vector<double>* h) {
+    std::fill(h->begin(), h->end(), 0.0);
+    for (int32_t k = 0; k < p->rows; ++k)
+        referenceproduct(t, p->f.data() + k, p->rows, p->g.data(), 1, h->data() + k, p->rows);
+}
+
 // over_reference for ns, the time of `iterations` runs of p's products.
 void setreference(benchmark::State& state, rowsproblem* p, double ns) {
     const int32_t n = p->order.nvars, D = p->order.maxdeg, cols = p->order.columns;
     referencetable t = makereferencetable(n, 0, D, 0, D, 0, D);
-    std::vector<double> h(p->h.size(), 0.0);
-    auto run = [&] {
-        for (int32_t k = 0; k < p->rows; ++k)
-            referenceproduct(t, p->f.data() + k, p->rows, p->g.data(), 1, h.data() + k, p->rows);
-    };
+    std::vector<double> h(p->h.size());
+    auto run = [&] { referencerun(t, p, &h); };
     thresult r = thrun([&] { engineproduct(p); });
     if (!r.ok) state.SkipWithError(r.error.c_str());
     run();
@@ -66,17 +70,27 @@ void setreference(benchmark::State& state, rowsproblem* p, double ns) {
     state.counters["columns"] = cols;
 }
 
-// Repeated products of one size: the table formed by the first and kept.
+// Repeated products of one size: the plan formed by the first and kept.
+// Also best_over_reference: the fastest of alternating batches of the two,
+// the figure least disturbed by other load on the machine.
 void BM_engine(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
-    thrun([&] { engineproduct(&p); });  // forms the table
-    double ns = timedloop(state, [&] {
+    auto engine = [&] {
         thrun([&] { engineproduct(&p); });
         benchmark::DoNotOptimize(p.h.data());
+    };
+    engine();  // forms the plan
+    double ns = timedloop(state, [&] {
+        engine();
         benchmark::ClobberMemory();
     });
     setreference(state, &p, ns);
+    const int32_t D = p.order.maxdeg;
+    referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
+    std::vector<double> h(p.h.size());
+    state.counters["best_over_reference"] =
+        alternatingratio((int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &h); });
     thclearmex();
 }
 

@@ -1,10 +1,14 @@
 #include "tpolyproducts.h"
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "counting.h"
 #include "hostapi.h"
 
 namespace {
+
+// Convolution lengths up to which the one-row kernel is unrolled.
+constexpr int32_t TPOLY_UNROLLED = 12;
 
 // Monomials of degree d in n variables; the empty variable list has the
 // constant alone.
@@ -37,11 +41,6 @@ int32_t degreeof(const uint8_t* e, int32_t n) {
     return d;
 }
 
-// The first column of degree d.
-int32_t blockstart(const tpolyorder* o, int32_t d) {
-    return countupto(o->nvars, d - 1);
-}
-
 // Lex successor among the exponents of one degree in n variables; false at
 // the last (all of the degree on the last variable).
 bool nextexponents(uint8_t* e, int32_t n) {
@@ -59,137 +58,272 @@ bool nextexponents(uint8_t* e, int32_t n) {
     return true;
 }
 
-// The degree blocks (i, j) with i <= j and i + j <= D, in table order, and
-// the table entries of one first-factor monomial a of block i.
+// ---- strips ----------------------------------------------------------------
+
+// The prefix monomials (lex order within each degree, degrees ascending)
+// and where their strips lie: the strips of degree d have D - d + 1
+// entries each.
+struct stripgeometry {
+    int32_t nvars;  // N - 1
+    int32_t maxdeg;
+    int32_t first[TPOLY_MAXDEG + 2];  // index of the first prefix monomial of degree d
+    int32_t strip[TPOLY_MAXDEG + 2];  // strip position of the first of degree d
+};
+
+stripgeometry makegeometry(const tpolyorder* o) {
+    stripgeometry s;
+    s.nvars = o->nvars - 1;
+    s.maxdeg = o->maxdeg;
+    s.first[0] = 0;
+    s.strip[0] = 0;
+    for (int32_t d = 0; d <= o->maxdeg; ++d) {
+        const int32_t c = count(s.nvars, d);
+        s.first[d + 1] = s.first[d] + c;
+        s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
+    }
+    return s;
+}
+
+int32_t prefixcount(const stripgeometry* s, int32_t d) {
+    return s->first[d + 1] - s->first[d];
+}
+
+int32_t striplength(const stripgeometry* s, int32_t d) {
+    return s->maxdeg - d + 1;
+}
+
+// Strip position of the prefix monomial with exponents e.
+int32_t stripof(const stripgeometry* s, const uint8_t* e) {
+    const int32_t d = degreeof(e, s->nvars);
+    return s->strip[d] + lexrank(e, s->nvars, d) * striplength(s, d);
+}
+
+// The prefix degree pairs (i, j), i <= j, i + j <= D, in table order.
 template <typename Visit>
-void fordegreepairs(const tpolyorder* o, Visit&& visit) {
-    for (int32_t i = 0; 2 * i <= o->maxdeg; ++i)
-        for (int32_t j = i; i + j <= o->maxdeg; ++j) visit(i, j);
+void forprefixpairs(const stripgeometry* s, Visit&& visit) {
+    for (int32_t i = 0; 2 * i <= s->maxdeg; ++i)
+        for (int32_t j = i; i + j <= s->maxdeg; ++j) visit(i, j);
 }
 
-int32_t rowentries(const tpolyorder* o, int32_t i, int32_t j, int32_t a) {
-    return i == j ? count(o->nvars, i) - a : count(o->nvars, j);
+int32_t rowentries(const stripgeometry* s, int32_t i, int32_t j, int32_t a) {
+    return i == j ? prefixcount(s, i) - a : prefixcount(s, j);
 }
 
-// Positions of A*B for the monomial a of block i and every B of block j
-// that the pair's row holds (from a on when i == j).
-void fillpositionrow(const tpolyorder* o, const uint8_t* exps, int32_t i, int32_t j, int32_t a,
-                     int32_t* row) {
-    const int32_t n = o->nvars;
-    const uint8_t* ea = exps + (size_t)(blockstart(o, i) + a) * n;
-    const int32_t b0 = i == j ? a : 0, entries = rowentries(o, i, j, a);
+// The exponents of every prefix monomial, in prefix order.
+void fillprefixexponents(const stripgeometry* s, uint8_t* exps) {
+    const int32_t n = s->nvars;
+    if (n == 0) return;
     uint8_t e[VECDESC_MAXVARS];
-    for (int32_t t = 0; t < entries; ++t) {
-        const uint8_t* eb = exps + (size_t)(blockstart(o, j) + b0 + t) * n;
-        for (int32_t v = 0; v < n; ++v) e[v] = (uint8_t)(ea[v] + eb[v]);
-        row[t] = reducedcolumn(o, e);
+    uint8_t* next = exps;
+    for (int32_t d = 0; d <= s->maxdeg; ++d) {
+        std::memset(e, 0, (size_t)n);
+        e[0] = (uint8_t)d;
+        do {
+            std::memcpy(next, e, (size_t)n);
+            next += n;
+        } while (nextexponents(e, n));
     }
 }
 
-// Where the rows of positions come from: a whole table, or (table null)
-// one row at a time into buffer.
-struct positionsource {
-    const int32_t* table;
-    uint8_t* exps;
-    int32_t* buffer;
-};
+// The strip positions of A*B for the prefix monomial a of degree i and
+// every B of degree j that its row holds (from a on when i == j).
+void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_t j, int32_t a,
+                  int32_t* row) {
+    const int32_t n = s->nvars;
+    const uint8_t* ea = exps + (size_t)(s->first[i] + a) * n;
+    const int32_t b0 = i == j ? a : 0, entries = rowentries(s, i, j, a);
+    uint8_t e[VECDESC_MAXVARS];
+    for (int32_t t = 0; t < entries; ++t) {
+        const uint8_t* eb = exps + (size_t)(s->first[j] + b0 + t) * n;
+        for (int32_t v = 0; v < n; ++v) e[v] = (uint8_t)(ea[v] + eb[v]);
+        row[t] = stripof(s, e);
+    }
+}
 
-// visit(i, j, a, row, entries) for every row of the pairing, in table order.
-template <typename Visit>
-void forpositionrows(const tpolyorder* o, const positionsource* src, Visit&& visit) {
-    const int32_t* next = src->table;
-    fordegreepairs(o, [&](int32_t i, int32_t j) {
-        const int32_t acount = count(o->nvars, i);
-        for (int32_t a = 0; a < acount; ++a) {
-            const int32_t entries = rowentries(o, i, j, a);
-            const int32_t* row = next;
-            if (next) {
-                next += entries;
-            } else {
-                fillpositionrow(o, src->exps, i, j, a, src->buffer);
-                row = src->buffer;
-            }
-            visit(i, j, a, row, entries);
+void filltable(const stripgeometry* s, const uint8_t* exps, int32_t* table) {
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        for (int32_t a = 0; a < prefixcount(s, i); ++a) {
+            fillstriprow(s, exps, i, j, a, table);
+            table += rowentries(s, i, j, a);
         }
     });
 }
 
-// One operand row: coefficient c at re[c * stride] (and im[...] when complex).
-struct rowview {
+// perm[q]: the column of the monomial at strip position q.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm) {
+    const int32_t n = o->nvars;
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)n, 1));
+    fillcolumnexponents(o, exps);
+    for (int32_t c = 0; c < o->columns; ++c) {
+        const uint8_t* e = exps + (size_t)c * n;
+        perm[stripof(s, e) + e[n - 1]] = c;
+    }
+    mxFree(exps);
+}
+
+// ---- the kernels -----------------------------------------------------------
+
+// One row of an operand in strip layout: strip position q at re[q] (and
+// im[q] when complex).
+struct stripoperand {
     const double* re;
     const double* im;
-    int32_t stride;
 };
 
-// h += f * g over one row of the pairing: f_A g_B + f_B g_A at each
-// position, f_A g_A alone at the first entry of a row of a diagonal block.
-// FC, GC: whether f, g are complex (h is complex when either is).
-template <bool FC, bool GC>
-void addrow(rowview f, rowview g, double* hr, double* hi, int32_t hs, int32_t sa, int32_t sb,
-            bool diagonal, const int32_t* row, int32_t entries) {
-    const int32_t fs = f.stride, gs = g.stride;
-    const double far = f.re[(size_t)sa * fs], gar = g.re[(size_t)sa * gs];
-    const double fai = FC ? f.im[(size_t)sa * fs] : 0.0, gai = GC ? g.im[(size_t)sa * gs] : 0.0;
-    int32_t t = 0;
-    if (diagonal) {
-        const size_t p = (size_t)row[0] * hs;
-        hr[p] += far * gar - fai * gai;
-        if (FC || GC) hi[p] += far * gai + fai * gar;
-        t = 1;
+// One block of prefix pairs (degrees i, j): where the strips of its first
+// monomials lie, how many there are, and the convolution length.
+struct pairblock {
+    int32_t astart, acount, alen;  // strip position of the first A, count, strip length
+    int32_t bstart, bcount, blen;
+    int32_t len;  // D - i - j + 1
+    bool diagonal;
+};
+
+// The product's terms at convolution index t of the pair (A, B): with
+// paired, f_A g_B + f_B g_A, else f_A g_A; FC, GC: f, g complex.
+template <bool FC, bool GC, bool paired>
+inline void pairterms(const double* far, const double* fai, const double* gbr, const double* gbi,
+                      const double* fbr, const double* fbi, const double* gar, const double* gai,
+                      int32_t x, int32_t y, double* re, double* im) {
+    if (!FC && !GC) {
+        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
+    } else if (FC && !GC) {
+        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
+        *im += paired ? fai[x] * gbr[y] + fbi[x] * gar[y] : fai[x] * gar[y];
+    } else if (!FC && GC) {
+        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
+        *im += paired ? far[x] * gbi[y] + fbr[x] * gai[y] : far[x] * gai[y];
+    } else if (paired) {
+        *re += (far[x] * gbr[y] - fai[x] * gbi[y]) + (fbr[x] * gar[y] - fbi[x] * gai[y]);
+        *im += (far[x] * gbi[y] + fai[x] * gbr[y]) + (fbr[x] * gai[y] + fbi[x] * gar[y]);
+    } else {
+        *re += far[x] * gar[y] - fai[x] * gai[y];
+        *im += far[x] * gai[y] + fai[x] * gar[y];
     }
-    for (; t < entries; ++t) {
-        const size_t b = (size_t)(sb + t), p = (size_t)row[t] * hs;
-        const double fbr = f.re[b * fs], gbr = g.re[b * gs];
-        if (!FC && !GC) {
-            hr[p] += far * gbr + fbr * gar;
-        } else if (FC && !GC) {
-            hr[p] += far * gbr + fbr * gar;
-            hi[p] += fai * gbr + f.im[b * fs] * gar;
-        } else if (!FC && GC) {
-            hr[p] += far * gbr + fbr * gar;
-            hi[p] += far * g.im[b * gs] + fbr * gai;
-        } else {
-            const double fbi = f.im[b * fs], gbi = g.im[b * gs];
-            hr[p] += (far * gbr - fai * gbi) + (fbr * gar - fbi * gai);
-            hi[p] += (far * gbi + fai * gbr) + (fbr * gai + fbi * gar);
+}
+
+// One row: h[t] += the sum over x + y = t of the pair's terms, t < L, the
+// terms of each sum added in increasing x and the sum added to h once.
+// Unrolled for a fixed L: the sums live in registers, x outer, t inner.
+template <bool FC, bool GC, bool paired, int32_t X, int32_t... T>
+inline void addterms(const double* far, const double* fai, const double* gar, const double* gai,
+                     const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                     double* re, double* im, std::integer_sequence<int32_t, T...>) {
+    (pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, X, T, re + X + T,
+                               im + X + T),
+     ...);
+}
+
+template <bool FC, bool GC, bool paired, int32_t L, int32_t X>
+inline void addsums(const double* far, const double* fai, const double* gar, const double* gai,
+                    const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                    double* re, double* im) {
+    if constexpr (X < L) {
+        addterms<FC, GC, paired, X>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im,
+                                    std::make_integer_sequence<int32_t, L - X>{});
+        addsums<FC, GC, paired, L, X + 1>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
+    }
+}
+
+template <bool FC, bool GC, bool paired, int32_t L>
+inline void convolveone(const double* far, const double* fai, const double* gar, const double* gai,
+                        const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                        double* hr, double* hi, int32_t len) {
+    if constexpr (L > 0) {
+        double re[L] = {}, im[L] = {};
+        addsums<FC, GC, paired, L, 0>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
+        for (int32_t t = 0; t < L; ++t) hr[t] += re[t];
+        if (FC || GC)
+            for (int32_t t = 0; t < L; ++t) hi[t] += im[t];
+    } else {
+        double re[TPOLY_MAXDEG + 1] = {}, im[TPOLY_MAXDEG + 1] = {};
+        for (int32_t x = 0; x < len; ++x)
+            for (int32_t t = x; t < len; ++t)
+                pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, x, t - x, re + t,
+                                          im + t);
+        for (int32_t t = 0; t < len; ++t) hr[t] += re[t];
+        if (FC || GC)
+            for (int32_t t = 0; t < len; ++t) hi[t] += im[t];
+    }
+}
+
+// A whole block for one row; L > 0 fixes the convolution length.
+template <bool FC, bool GC, int32_t L>
+void blockone(const pairblock* b, const int32_t* table, stripoperand f, stripoperand g, double* hr,
+              double* hi) {
+    const int32_t len = b->len;
+    for (int32_t a = 0; a < b->acount; ++a) {
+        const size_t pa = (size_t)b->astart + (size_t)a * b->alen;
+        const double *far = f.re + pa, *gar = g.re + pa;
+        const double *fai = FC ? f.im + pa : nullptr, *gai = GC ? g.im + pa : nullptr;
+        int32_t first = 0;
+        if (b->diagonal) {
+            const size_t ph = (size_t)*table++;
+            convolveone<FC, GC, false, L>(far, fai, gar, gai, far, fai, gar, gai, hr + ph,
+                                          FC || GC ? hi + ph : nullptr, len);
+            first = a + 1;
+        }
+        for (int32_t bb = first; bb < b->bcount; ++bb) {
+            const size_t pb = (size_t)b->bstart + (size_t)bb * b->blen, ph = (size_t)*table++;
+            convolveone<FC, GC, true, L>(far, fai, gar, gai, f.re + pb, FC ? f.im + pb : nullptr,
+                                         g.re + pb, GC ? g.im + pb : nullptr, hr + ph,
+                                         FC || GC ? hi + ph : nullptr, len);
         }
     }
 }
 
-struct operands {
-    const double *fr, *fi;
-    int32_t frows;
-    const double *gr, *gi;
-    int32_t grows;
-    double *hr, *hi;
-    int32_t hrows;
-};
-
 template <bool FC, bool GC>
-void productrows(const tpolyorder* o, const positionsource* src, const operands* x) {
-    forpositionrows(
-        o, src, [&](int32_t i, int32_t j, int32_t a, const int32_t* row, int32_t entries) {
-            const int32_t sa = blockstart(o, i) + a, sb = blockstart(o, j) + (i == j ? a : 0);
-            for (int32_t k = 0; k < x->hrows; ++k) {
-                const int32_t kf = x->frows == 1 ? 0 : k, kg = x->grows == 1 ? 0 : k;
-                rowview f = {x->fr + kf, FC ? x->fi + kf : nullptr, x->frows};
-                rowview g = {x->gr + kg, GC ? x->gi + kg : nullptr, x->grows};
-                addrow<FC, GC>(f, g, x->hr + k, x->hi ? x->hi + k : nullptr, x->hrows, sa, sb,
-                               i == j, row, entries);
-            }
-        });
+void runblockone(const pairblock* b, const int32_t* table, stripoperand f, stripoperand g,
+                 double* hr, double* hi) {
+    switch (b->len) {
+        case 1:
+            return blockone<FC, GC, 1>(b, table, f, g, hr, hi);
+        case 2:
+            return blockone<FC, GC, 2>(b, table, f, g, hr, hi);
+        case 3:
+            return blockone<FC, GC, 3>(b, table, f, g, hr, hi);
+        case 4:
+            return blockone<FC, GC, 4>(b, table, f, g, hr, hi);
+        case 5:
+            return blockone<FC, GC, 5>(b, table, f, g, hr, hi);
+        case 6:
+            return blockone<FC, GC, 6>(b, table, f, g, hr, hi);
+        case 7:
+            return blockone<FC, GC, 7>(b, table, f, g, hr, hi);
+        case 8:
+            return blockone<FC, GC, 8>(b, table, f, g, hr, hi);
+        case 9:
+            return blockone<FC, GC, 9>(b, table, f, g, hr, hi);
+        case 10:
+            return blockone<FC, GC, 10>(b, table, f, g, hr, hi);
+        case 11:
+            return blockone<FC, GC, 11>(b, table, f, g, hr, hi);
+        case 12:
+            return blockone<FC, GC, 12>(b, table, f, g, hr, hi);
+        default:
+            return blockone<FC, GC, 0>(b, table, f, g, hr, hi);
+    }
 }
+static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
 
-// ---- the cache -----------------------------------------------------------
+// ---- the plan and the cache ------------------------------------------------
+
+// perm (columns entries) and the table (stripentries), in one block.
+struct plan {
+    const int32_t* perm;
+    const int32_t* table;  // null: rows formed one at a time from exps
+    uint8_t* exps;         // prefix exponents, for the rows
+    int32_t* row;          // room for the longest row
+};
 
 struct cacheentry {
     tpolyorder order;
-    int32_t* table;  // null: a free slot
+    int32_t* block;  // null: a free slot
     int64_t entries;
     uint64_t lastuse;
 };
 
-cacheentry cache[TPOLY_CACHE_TABLES];
+cacheentry cache[TPOLY_CACHE_PLANS];
 int64_t cachebytes = 0;
 uint64_t cacheclock = 0;
 
@@ -201,81 +335,197 @@ bool sameorder(const tpolyorder* a, const tpolyorder* b) {
 }
 
 void dropentry(cacheentry* c) {
-    std::free(c->table);
+    std::free(c->block);
     cachebytes -= c->entries * (int64_t)sizeof(int32_t);
-    c->table = nullptr;
+    c->block = nullptr;
     c->entries = 0;
 }
 
 cacheentry* findentry(const tpolyorder* o) {
     for (cacheentry& c : cache)
-        if (c.table && sameorder(&c.order, o)) return &c;
+        if (c.block && sameorder(&c.order, o)) return &c;
     return nullptr;
 }
 
-// A free slot with room for bytes more, made by dropping the tables used
+// A free slot with room for bytes more, made by dropping the plans used
 // longest ago.
 cacheentry* makeroom(int64_t bytes) {
     for (;;) {
         cacheentry* freeslot = nullptr;
         cacheentry* oldest = nullptr;
         for (cacheentry& c : cache) {
-            if (!c.table) {
+            if (!c.block) {
                 if (!freeslot) freeslot = &c;
             } else if (!oldest || c.lastuse < oldest->lastuse) {
                 oldest = &c;
             }
         }
         if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
-        dropentry(oldest);  // not null: a full cache or one over the bound holds tables
+        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
     }
 }
 
-void filltable(const tpolyorder* o, const uint8_t* exps, int32_t* table) {
-    int32_t* next = table;
-    fordegreepairs(o, [&](int32_t i, int32_t j) {
-        const int32_t acount = count(o->nvars, i);
+uint8_t* prefixexponents(const stripgeometry* s) {
+    const size_t n = s->nvars > 0 ? (size_t)s->nvars : 1;
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)s->first[s->maxdeg + 1] * n, 1));
+    fillprefixexponents(s, exps);
+    return exps;
+}
+
+// The cached plan of o, formed and kept when it fits; false when it does
+// not (or the system has no memory for it).
+bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    cacheentry* c = findentry(o);
+    if (!c) {
+        const int64_t entries = planentries(o);
+        const int64_t bytes = entries * (int64_t)sizeof(int32_t);
+        if (bytes > TPOLY_CACHE_BYTES) return false;
+        uint8_t* exps = prefixexponents(s);
+        c = makeroom(bytes);
+        int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
+        if (!block) {
+            mxFree(exps);
+            return false;
+        }
+        fillpermutation(o, s, block);
+        filltable(s, exps, block + o->columns);
+        mxFree(exps);
+        c->order = *o;
+        c->block = block;
+        c->entries = entries;
+        cachebytes += bytes;
+    }
+    c->lastuse = ++cacheclock;
+    p->perm = c->block;
+    p->table = c->block + o->columns;
+    return true;
+}
+
+void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    int32_t* perm = static_cast<int32_t*>(mxCalloc((size_t)o->columns, sizeof(int32_t)));
+    fillpermutation(o, s, perm);
+    p->perm = perm;
+    p->exps = prefixexponents(s);
+    int32_t longest = 0;
+    for (int32_t d = 0; d <= s->maxdeg; ++d)
+        if (prefixcount(s, d) > longest) longest = prefixcount(s, d);
+    p->row = static_cast<int32_t*>(mxCalloc((size_t)longest, sizeof(int32_t)));
+}
+
+// visit(block, table) for every block of prefix pairs, the table positioned
+// at the block's entries (formed into p->row one row at a time when the
+// plan has no table; visit then sees blocks of one row).
+template <typename Visit>
+void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
+    const int32_t* next = p->table;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        pairblock b;
+        b.astart = s->strip[i];
+        b.acount = prefixcount(s, i);
+        b.alen = striplength(s, i);
+        b.bstart = s->strip[j];
+        b.bcount = prefixcount(s, j);
+        b.blen = striplength(s, j);
+        b.len = s->maxdeg - i - j + 1;
+        b.diagonal = i == j;
+        if (next) {
+            visit(&b, next);
+            for (int32_t a = 0; a < b.acount; ++a) next += rowentries(s, i, j, a);
+            return;
+        }
+        // One row at a time: a block of the one monomial a (from a on, when
+        // diagonal, the row's first entry being the pair (a, a)).
+        const int32_t acount = b.acount;
         for (int32_t a = 0; a < acount; ++a) {
-            fillpositionrow(o, exps, i, j, a, next);
-            next += rowentries(o, i, j, a);
+            fillstriprow(s, p->exps, i, j, a, p->row);
+            pairblock r = b;
+            r.astart = b.astart + a * b.alen;
+            r.acount = 1;
+            if (b.diagonal) {
+                r.bstart = b.astart + a * b.alen;
+                r.bcount = b.acount - a;
+            }
+            visit(&r, p->row);
         }
     });
 }
 
-const int32_t* usetable(cacheentry* c) {
-    c->lastuse = ++cacheclock;
-    return c->table;
+// Row k of a rows x columns column-major matrix into strip layout, and back.
+void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+            double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[q] = src[(size_t)perm[q] * rows + k];
 }
 
-// The table of o formed and kept, when it fits within the bound; null when
-// it does not (or the system has no memory for it).
-const int32_t* storetable(const tpolyorder* o, const uint8_t* exps) {
-    const int64_t entries = positiontablesize(o);
-    const int64_t bytes = entries * (int64_t)sizeof(int32_t);
-    if (bytes > TPOLY_CACHE_BYTES) return nullptr;
-    cacheentry* c = makeroom(bytes);
-    int32_t* table = static_cast<int32_t*>(std::malloc((size_t)bytes + 1));
-    if (!table) return nullptr;
-    filltable(o, exps, table);
-    c->order = *o;
-    c->table = table;
-    c->entries = entries;
-    cachebytes += bytes;
-    return usetable(c);
+void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+             double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[(size_t)perm[q] * rows + k] = src[q];
 }
 
-uint8_t* columnexponents(const tpolyorder* o) {
-    uint8_t* exps = static_cast<uint8_t*>(
-        mxCalloc((size_t)o->columns * (size_t)(o->nvars > 0 ? o->nvars : 1), 1));
-    fillcolumnexponents(o, exps);
-    return exps;
+double* workdoubles(size_t count) {
+    return static_cast<double*>(mxCalloc(count, sizeof(double)));
 }
 
-int32_t largestblock(const tpolyorder* o) {
-    int32_t most = 0;
-    for (int32_t d = 0; d <= o->maxdeg; ++d)
-        if (count(o->nvars, d) > most) most = count(o->nvars, d);
-    return most;
+// Row k of an operand in strip layout, in the work arrays of x (im null
+// when real).
+stripoperand striprow(const double* re, const double* im, int32_t rows, int32_t k, const plan* p,
+                      int32_t columns, double* xr, double* xi) {
+    gather(re, rows, k, p->perm, columns, xr);
+    if (im) gather(im, rows, k, p->perm, columns, xi);
+    return {xr, im ? xi : nullptr};
+}
+
+template <bool FC, bool GC>
+void stripproduct(const stripgeometry* s, const plan* p, stripoperand f, stripoperand g, double* hr,
+                  double* hi) {
+    forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
+        runblockone<FC, GC>(b, table, f, g, hr, hi);
+    });
+}
+
+// No variables: each column has the constant alone.
+void constantproduct(const double* fr, const double* fi, int32_t frows, const double* gr,
+                     const double* gi, int32_t grows, double* hr, double* hi, int32_t hrows) {
+    for (int32_t k = 0; k < hrows; ++k) {
+        const int32_t kf = frows == 1 ? 0 : k, kg = grows == 1 ? 0 : k;
+        const double a = fr[kf], b = fi ? fi[kf] : 0, c = gr[kg], d = gi ? gi[kg] : 0;
+        hr[k] = a * c - b * d;
+        if (hi) hi[k] = a * d + b * c;
+    }
+}
+
+void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+             int32_t hrows, bool usecache) {
+    if (hrows == 0) return;
+    if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    if (!usecache || !cachedplan(o, &s, &p)) callplan(o, &s, &p);
+    // Row by row, each through the whole plan: row k of a product of K rows
+    // is the 1-row product of its operands' rows. A 1-row operand is put in
+    // strip layout once.
+    const int32_t M = o->columns;
+    double* work = workdoubles((size_t)M * 6);
+    double *wf = work, *wg = work + 2 * (size_t)M, *wh = work + 4 * (size_t)M;
+    stripoperand f = {}, g = {};
+    if (frows == 1) f = striprow(fr, fi, 1, 0, &p, M, wf, wf + M);
+    if (grows == 1) g = striprow(gr, gi, 1, 0, &p, M, wg, wg + M);
+    for (int32_t k = 0; k < hrows; ++k) {
+        if (frows != 1) f = striprow(fr, fi, frows, k, &p, M, wf, wf + M);
+        if (grows != 1) g = striprow(gr, gi, grows, k, &p, M, wg, wg + M);
+        double *sr = wh, *si = hi ? wh + M : nullptr;
+        std::memset(wh, 0, 2 * (size_t)M * sizeof(double));
+        if (fi && gi)
+            stripproduct<true, true>(&s, &p, f, g, sr, si);
+        else if (fi)
+            stripproduct<true, false>(&s, &p, f, g, sr, si);
+        else if (gi)
+            stripproduct<false, true>(&s, &p, f, g, sr, si);
+        else
+            stripproduct<false, false>(&s, &p, f, g, sr, si);
+        scatter(sr, hrows, k, p.perm, M, hr);
+        if (hi) scatter(si, hrows, k, p.perm, M, hi);
+    }
 }
 
 }  // namespace
@@ -300,7 +550,7 @@ tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D) {
 // after it; then the same for the rest.
 int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e) {
     const int32_t d = degreeof(e, o->nvars);
-    int32_t column = blockstart(o, d), left = d, after = o->nvars;
+    int32_t column = countupto(o->nvars, d - 1), left = d, after = o->nvars;
     for (int32_t s = 0; s < o->nsub; ++s) {
         const int32_t m = o->len[s];
         after -= m;
@@ -315,9 +565,9 @@ int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e) {
 
 void fillcolumnexponents(const tpolyorder* o, uint8_t* exps) {
     const int32_t n = o->nvars;
+    if (n == 0) return;  // the constant's exponents are the empty list
     uint8_t e[VECDESC_MAXVARS];
     for (int32_t d = 0; d <= o->maxdeg; ++d) {
-        if (n == 0) break;  // the constant's exponents are the empty list
         std::memset(e, 0, sizeof e);
         e[0] = (uint8_t)d;
         do std::memcpy(exps + (size_t)reducedcolumn(o, e) * n, e, (size_t)n);
@@ -325,43 +575,20 @@ void fillcolumnexponents(const tpolyorder* o, uint8_t* exps) {
     }
 }
 
-int64_t positiontablesize(const tpolyorder* o) {
+int64_t stripentries(const tpolyorder* o) {
+    if (o->nvars == 0) return 0;
+    const stripgeometry s = makegeometry(o);
     int64_t entries = 0;
-    fordegreepairs(o, [&](int32_t i, int32_t j) {
-        const int64_t ni = count(o->nvars, i);
-        entries += i == j ? ni * (ni + 1) / 2 : ni * count(o->nvars, j);
+    forprefixpairs(&s, [&](int32_t i, int32_t j) {
+        const int64_t ci = prefixcount(&s, i);
+        entries += i == j ? ci * (ci + 1) / 2 : ci * prefixcount(&s, j);
     });
     return entries;
 }
 
-namespace {
-
-void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
-             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
-             int32_t hrows, bool usecache) {
-    if (hrows == 0 || o->columns == 0) return;
-    cacheentry* c = usecache ? findentry(o) : nullptr;
-    positionsource src = {c ? usetable(c) : nullptr, nullptr, nullptr};
-    if (!src.table) {
-        src.exps = columnexponents(o);
-        if (usecache) src.table = storetable(o, src.exps);
-    }
-    if (!src.table)
-        src.buffer = static_cast<int32_t*>(mxCalloc((size_t)largestblock(o), sizeof(int32_t)));
-    const operands x = {fr, fi, frows, gr, gi, grows, hr, hi, hrows};
-    if (fi && gi)
-        productrows<true, true>(o, &src, &x);
-    else if (fi)
-        productrows<true, false>(o, &src, &x);
-    else if (gi)
-        productrows<false, true>(o, &src, &x);
-    else
-        productrows<false, false>(o, &src, &x);
-    if (src.buffer) mxFree(src.buffer);
-    if (src.exps) mxFree(src.exps);
+int64_t planentries(const tpolyorder* o) {
+    return o->nvars == 0 ? 0 : o->columns + stripentries(o);
 }
-
-}  // namespace
 
 void tpolyproduct(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
                   const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
@@ -377,7 +604,7 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
 
 void tpolyreleasecache() {
     for (cacheentry& c : cache)
-        if (c.table) dropentry(&c);
+        if (c.block) dropentry(&c);
 }
 
 int64_t tpolycachebytes() {

@@ -163,7 +163,7 @@ TEST_F(TpolymulTest, TablesKeptAcrossCallsAndReleasedByClear) {
     EXPECT_FALSE(tpolycached(&o));
     values first = call();
     EXPECT_TRUE(tpolycached(&o));
-    EXPECT_EQ(tpolycachebytes(), positiontablesize(&o) * 4);
+    EXPECT_EQ(tpolycachebytes(), planentries(&o) * 4);
     EXPECT_EQ(call(), first);
     thclearmex();
     EXPECT_FALSE(tpolycached(&o));
