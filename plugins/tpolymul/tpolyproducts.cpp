@@ -163,11 +163,16 @@ void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm)
 
 // ---- the kernels -----------------------------------------------------------
 
-// One row of an operand in strip layout: strip position q at re[q] (and
-// im[q] when complex).
+// One row of both operands in strip layout, interleaved: strip position q
+// holds f's real part, f's imaginary part when f is complex, g's real part
+// and g's imaginary part when g is complex, side by side, so that the
+// values a pair reads at one position share a cache line.
+constexpr int32_t interleave(bool FC, bool GC) {
+    return 2 + (FC ? 1 : 0) + (GC ? 1 : 0);
+}
+
 struct stripoperand {
-    const double* re;
-    const double* im;
+    const double* fg;
 };
 
 // One block of prefix pairs (degrees i, j): where the strips of its first
@@ -185,20 +190,21 @@ template <bool FC, bool GC, bool paired>
 inline void pairterms(const double* far, const double* fai, const double* gbr, const double* gbi,
                       const double* fbr, const double* fbi, const double* gar, const double* gai,
                       int32_t x, int32_t y, double* re, double* im) {
+    constexpr int32_t S = interleave(FC, GC);
     if (!FC && !GC) {
-        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
     } else if (FC && !GC) {
-        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
-        *im += paired ? fai[x] * gbr[y] + fbi[x] * gar[y] : fai[x] * gar[y];
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+        *im += paired ? fai[S * x] * gbr[S * y] + fbi[S * x] * gar[S * y] : fai[S * x] * gar[S * y];
     } else if (!FC && GC) {
-        *re += paired ? far[x] * gbr[y] + fbr[x] * gar[y] : far[x] * gar[y];
-        *im += paired ? far[x] * gbi[y] + fbr[x] * gai[y] : far[x] * gai[y];
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+        *im += paired ? far[S * x] * gbi[S * y] + fbr[S * x] * gai[S * y] : far[S * x] * gai[S * y];
     } else if (paired) {
-        *re += (far[x] * gbr[y] - fai[x] * gbi[y]) + (fbr[x] * gar[y] - fbi[x] * gai[y]);
-        *im += (far[x] * gbi[y] + fai[x] * gbr[y]) + (fbr[x] * gai[y] + fbi[x] * gar[y]);
+        *re += (far[S * x] * gbr[S * y] - fai[S * x] * gbi[S * y]) + (fbr[S * x] * gar[S * y] - fbi[S * x] * gai[S * y]);
+        *im += (far[S * x] * gbi[S * y] + fai[S * x] * gbr[S * y]) + (fbr[S * x] * gai[S * y] + fbi[S * x] * gar[S * y]);
     } else {
-        *re += far[x] * gar[y] - fai[x] * gai[y];
-        *im += far[x] * gai[y] + fai[x] * gar[y];
+        *re += far[S * x] * gar[S * y] - fai[S * x] * gai[S * y];
+        *im += far[S * x] * gai[S * y] + fai[S * x] * gar[S * y];
     }
 }
 
@@ -249,13 +255,12 @@ inline void convolveone(const double* far, const double* fai, const double* gar,
 
 // A whole block for one row; L > 0 fixes the convolution length.
 template <bool FC, bool GC, int32_t L>
-void blockone(const pairblock* b, const int32_t* table, stripoperand f, stripoperand g, double* hr,
-              double* hi) {
+void blockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr, double* hi) {
     const int32_t len = b->len;
     for (int32_t a = 0; a < b->acount; ++a) {
-        const size_t pa = (size_t)b->astart + (size_t)a * b->alen;
-        const double *far = f.re + pa, *gar = g.re + pa;
-        const double *fai = FC ? f.im + pa : nullptr, *gai = GC ? g.im + pa : nullptr;
+        constexpr int32_t S = interleave(FC, GC), G = FC ? 2 : 1;
+        const double* A = x.fg + ((size_t)b->astart + (size_t)a * b->alen) * S;
+        const double *far = A, *fai = A + 1, *gar = A + G, *gai = A + G + 1;
         int32_t first = 0;
         if (b->diagonal) {
             const size_t ph = (size_t)*table++;
@@ -264,44 +269,44 @@ void blockone(const pairblock* b, const int32_t* table, stripoperand f, stripope
             first = a + 1;
         }
         for (int32_t bb = first; bb < b->bcount; ++bb) {
-            const size_t pb = (size_t)b->bstart + (size_t)bb * b->blen, ph = (size_t)*table++;
-            convolveone<FC, GC, true, L>(far, fai, gar, gai, f.re + pb, FC ? f.im + pb : nullptr,
-                                         g.re + pb, GC ? g.im + pb : nullptr, hr + ph,
+            const double* B = x.fg + ((size_t)b->bstart + (size_t)bb * b->blen) * S;
+            const size_t ph = (size_t)*table++;
+            convolveone<FC, GC, true, L>(far, fai, gar, gai, B, B + 1, B + G, B + G + 1, hr + ph,
                                          FC || GC ? hi + ph : nullptr, len);
         }
     }
 }
 
 template <bool FC, bool GC>
-void runblockone(const pairblock* b, const int32_t* table, stripoperand f, stripoperand g,
-                 double* hr, double* hi) {
+void runblockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr,
+                 double* hi) {
     switch (b->len) {
         case 1:
-            return blockone<FC, GC, 1>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 1>(b, table, x, hr, hi);
         case 2:
-            return blockone<FC, GC, 2>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 2>(b, table, x, hr, hi);
         case 3:
-            return blockone<FC, GC, 3>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 3>(b, table, x, hr, hi);
         case 4:
-            return blockone<FC, GC, 4>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 4>(b, table, x, hr, hi);
         case 5:
-            return blockone<FC, GC, 5>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 5>(b, table, x, hr, hi);
         case 6:
-            return blockone<FC, GC, 6>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 6>(b, table, x, hr, hi);
         case 7:
-            return blockone<FC, GC, 7>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 7>(b, table, x, hr, hi);
         case 8:
-            return blockone<FC, GC, 8>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 8>(b, table, x, hr, hi);
         case 9:
-            return blockone<FC, GC, 9>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 9>(b, table, x, hr, hi);
         case 10:
-            return blockone<FC, GC, 10>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 10>(b, table, x, hr, hi);
         case 11:
-            return blockone<FC, GC, 11>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 11>(b, table, x, hr, hi);
         case 12:
-            return blockone<FC, GC, 12>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 12>(b, table, x, hr, hi);
         default:
-            return blockone<FC, GC, 0>(b, table, f, g, hr, hi);
+            return blockone<FC, GC, 0>(b, table, x, hr, hi);
     }
 }
 static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
@@ -450,10 +455,11 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
     });
 }
 
-// Row k of a rows x columns column-major matrix into strip layout, and back.
+// Row k of a rows x columns column-major matrix into strip layout, at
+// dst[q * stride], and back.
 void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
-            double* dst) {
-    for (int32_t q = 0; q < columns; ++q) dst[q] = src[(size_t)perm[q] * rows + k];
+            double* dst, int32_t stride) {
+    for (int32_t q = 0; q < columns; ++q) dst[(size_t)q * stride] = src[(size_t)perm[q] * rows + k];
 }
 
 void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
@@ -465,20 +471,18 @@ double* workdoubles(size_t count) {
     return static_cast<double*>(mxCalloc(count, sizeof(double)));
 }
 
-// Row k of an operand in strip layout, in the work arrays of x (im null
-// when real).
-stripoperand striprow(const double* re, const double* im, int32_t rows, int32_t k, const plan* p,
-                      int32_t columns, double* xr, double* xi) {
-    gather(re, rows, k, p->perm, columns, xr);
-    if (im) gather(im, rows, k, p->perm, columns, xi);
-    return {xr, im ? xi : nullptr};
+// Row k of an operand (rows rows) into its places of the interleaved strips
+// x, first the real part at offset 0, then the imaginary part at 1.
+void striprow(const double* re, const double* im, int32_t rows, int32_t k, const plan* p,
+              int32_t columns, double* x, int32_t stride) {
+    gather(re, rows, k, p->perm, columns, x, stride);
+    if (im) gather(im, rows, k, p->perm, columns, x + 1, stride);
 }
 
 template <bool FC, bool GC>
-void stripproduct(const stripgeometry* s, const plan* p, stripoperand f, stripoperand g, double* hr,
-                  double* hi) {
+void stripproduct(const stripgeometry* s, const plan* p, stripoperand x, double* hr, double* hi) {
     forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
-        runblockone<FC, GC>(b, table, f, g, hr, hi);
+        runblockone<FC, GC>(b, table, x, hr, hi);
     });
 }
 
@@ -504,25 +508,26 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     // Row by row, each through the whole plan: row k of a product of K rows
     // is the 1-row product of its operands' rows. A 1-row operand is put in
     // strip layout once.
-    const int32_t M = o->columns;
-    double* work = workdoubles((size_t)M * 6);
-    double *wf = work, *wg = work + 2 * (size_t)M, *wh = work + 4 * (size_t)M;
-    stripoperand f = {}, g = {};
-    if (frows == 1) f = striprow(fr, fi, 1, 0, &p, M, wf, wf + M);
-    if (grows == 1) g = striprow(gr, gi, 1, 0, &p, M, wg, wg + M);
+    const int32_t M = o->columns, S = interleave(fi, gi), G = fi ? 2 : 1;
+    const size_t hparts = hi ? 2 : 1;
+    double* fg = workdoubles((size_t)M * S);
+    double* sr = workdoubles((size_t)M * hparts);
+    double* si = hi ? sr + M : nullptr;
+    if (frows == 1) striprow(fr, fi, 1, 0, &p, M, fg, S);
+    if (grows == 1) striprow(gr, gi, 1, 0, &p, M, fg + G, S);
+    const stripoperand x = {fg};
     for (int32_t k = 0; k < hrows; ++k) {
-        if (frows != 1) f = striprow(fr, fi, frows, k, &p, M, wf, wf + M);
-        if (grows != 1) g = striprow(gr, gi, grows, k, &p, M, wg, wg + M);
-        double *sr = wh, *si = hi ? wh + M : nullptr;
-        std::memset(wh, 0, 2 * (size_t)M * sizeof(double));
+        if (frows != 1) striprow(fr, fi, frows, k, &p, M, fg, S);
+        if (grows != 1) striprow(gr, gi, grows, k, &p, M, fg + G, S);
+        if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
-            stripproduct<true, true>(&s, &p, f, g, sr, si);
+            stripproduct<true, true>(&s, &p, x, sr, si);
         else if (fi)
-            stripproduct<true, false>(&s, &p, f, g, sr, si);
+            stripproduct<true, false>(&s, &p, x, sr, si);
         else if (gi)
-            stripproduct<false, true>(&s, &p, f, g, sr, si);
+            stripproduct<false, true>(&s, &p, x, sr, si);
         else
-            stripproduct<false, false>(&s, &p, f, g, sr, si);
+            stripproduct<false, false>(&s, &p, x, sr, si);
         scatter(sr, hrows, k, p.perm, M, hr);
         if (hi) scatter(si, hrows, k, p.perm, M, hi);
     }
