@@ -12,13 +12,17 @@
 // (the rows loop over a position set), which the plain loop does not.
 // The gateway figure includes the test host's own bookkeeping of a call (a
 // snapshot of every input to detect writes), which Octave does not have.
+// Each benchmark reports its time over that of the reference loop
+// (reference_product.h) running the same 36 products, over_reference.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
 #include <vector>
 #include "counting.h"
 #include "monomial.h"
+#include "positionsets.h"
 #include "products.h"
+#include "reference_product.h"
 #include "thcall.h"
 
 namespace {
@@ -69,12 +73,17 @@ std::vector<mxArray*> gatewayinputs() {
             throwvec({double(HDEG0), double(HDEG1)})};
 }
 
+void setreference(benchmark::State& state, double ns);
+
 // One call as Octave makes it; the host's arrays are cleared and the
 // inputs made again, outside the timing, every iteration.
 void BM_gateway(benchmark::State& state) {
     std::vector<mxArray*> in = gatewayinputs();
+    double ns = 0;
     for (auto _ : state) {
+        benchclock::time_point t0 = benchclock::now();
         thresult r = thcall(mexFunction, 1, in);
+        ns += nanoseconds(t0, benchclock::now());
         if (!r.ok) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.outputs.data());
         state.PauseTiming();
@@ -83,6 +92,7 @@ void BM_gateway(benchmark::State& state) {
         state.ResumeTiming();
     }
     setperpair(state);
+    setreference(state, ns);
     thclear();
 }
 BENCHMARK(BM_gateway)->Unit(benchmark::kMillisecond);
@@ -99,10 +109,36 @@ operands makeoperands() {
             std::vector<double>(size_t(ROWS) * ntrmsum(NVARS, HDEG0, HDEG1))};
 }
 
+void referenceproducts(const referencetable& t, operands* op) {
+    for (int32_t i = 0; i < ROWS; ++i)
+        for (int32_t s = 0; s < NVARS; ++s)
+            referenceproduct(t, op->g.data() + s, ROWS, op->J.data() + i * NVARS + s, SLOTS,
+                             op->h.data() + i, ROWS);
+}
+
+// over_reference for a time ns of `iterations` runs of the 36 products,
+// once the reference is seen to form the sums the kernel forms.
+void setreference(benchmark::State& state, double ns) {
+    referencetable t = makereferencetable(NVARS, FDEG0, FDEG1, JDEG0, JDEG1, HDEG0, HDEG1);
+    operands expect = makeoperands(), op = makeoperands();
+    for (int32_t i = 0; i < ROWS; ++i)
+        for (int32_t s = 0; s < NVARS; ++s)
+            addscalarprod(expect.g.data() + s, FDEG0, FDEG1, ROWS, expect.J.data() + i * NVARS + s,
+                          JDEG0, JDEG1, SLOTS, NVARS, expect.h.data() + i, HDEG0, HDEG1, ROWS,
+                          false);
+    referenceproducts(t, &op);
+    double refns = -1.0;
+    if (sameproduct(expect.h.data(), op.h.data(), op.h.size()))
+        refns =
+            referencenanoseconds((int64_t)state.iterations(), [&] { referenceproducts(t, &op); });
+    benchmark::DoNotOptimize(op.h.data());
+    setoverreference(state, ns, refns);
+}
+
 // The 36 scalar products of the gateway alone.
 void BM_scalarproducts(benchmark::State& state) {
     operands op = makeoperands();
-    for (auto _ : state) {
+    double ns = timedloop(state, [&] {
         for (int32_t i = 0; i < ROWS; ++i)
             for (int32_t s = 0; s < NVARS; ++s)
                 addscalarprod(op.g.data() + s, FDEG0, FDEG1, ROWS, op.J.data() + i * NVARS + s,
@@ -110,30 +146,11 @@ void BM_scalarproducts(benchmark::State& state) {
                               false);
         benchmark::DoNotOptimize(op.h.data());
         benchmark::ClobberMemory();
-    }
+    });
     setperpair(state);
+    setreference(state, ns);
 }
 BENCHMARK(BM_scalarproducts)->Unit(benchmark::kMillisecond);
-
-// The same products through one plan of product positions, filled once per
-// call (inside the timing, as a gateway would).
-void BM_planproducts(benchmark::State& state) {
-    operands op = makeoperands();
-    std::vector<int32_t> plan;
-    for (auto _ : state) {
-        plan.resize(size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
-        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
-        for (int32_t i = 0; i < ROWS; ++i)
-            for (int32_t s = 0; s < NVARS; ++s)
-                addscalarprodplan(op.g.data() + s, FDEG0, FDEG1, ROWS, op.J.data() + i * NVARS + s,
-                                  JDEG0, JDEG1, SLOTS, NVARS, op.h.data() + i, HDEG0, HDEG1, ROWS,
-                                  plan.data(), false);
-        benchmark::DoNotOptimize(op.h.data());
-        benchmark::ClobberMemory();
-    }
-    setperpair(state);
-}
-BENCHMARK(BM_planproducts)->Unit(benchmark::kMillisecond);
 
 // The same products as the gateway forms them: the Jacobian's rows in
 // direction-major order (s*ROWS + i, permuted inside the timing), so that
@@ -144,7 +161,7 @@ void BM_setrowsproducts(benchmark::State& state) {
     std::vector<double> J(op.J.size());
     std::vector<int32_t> set;
     const int32_t jcols = ntrmsum(NVARS, JDEG0, JDEG1);
-    for (auto _ : state) {
+    double ns = timedloop(state, [&] {
         set.resize(size_t(productpositionsetsize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG1)));
         fillproductpositionset(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG1, set.data());
         for (int32_t col = 0; col < jcols; ++col)
@@ -158,23 +175,11 @@ void BM_setrowsproducts(benchmark::State& state) {
                                  set.data(), false);
         benchmark::DoNotOptimize(op.h.data());
         benchmark::ClobberMemory();
-    }
+    });
     setperpair(state);
+    setreference(state, ns);
 }
 BENCHMARK(BM_setrowsproducts)->Unit(benchmark::kMillisecond);
-
-// Filling the plan alone, the cost that the plan's products must win back.
-void BM_fillplan(benchmark::State& state) {
-    std::vector<int32_t> plan(
-        size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
-    for (auto _ : state) {
-        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
-        benchmark::DoNotOptimize(plan.data());
-        benchmark::ClobberMemory();
-    }
-    setperpair(state);
-}
-BENCHMARK(BM_fillplan)->Unit(benchmark::kMillisecond);
 
 // The degree pairs of one scalar product and, for every pair of monomials
 // in walk order (g's monomial outer, the Jacobian's inner), the position of
@@ -192,17 +197,6 @@ int32_t blockstart(int32_t d0, int32_t d) {
     return d == d0 ? 0 : ntrmsum(NVARS, d0, d - 1);
 }
 
-// The product's variable list is the two sorted lists merged.
-int32_t productindex(const monom& A, const monom& B, int32_t k) {
-    monom P;
-    initmonom(&P, k, NVARS);
-    int32_t x = 0, y = 0;
-    for (int32_t q = 0; q < k; ++q)
-        P.vars[q] =
-            (y >= B.deg || (x < A.deg && A.vars[x] <= B.vars[y])) ? A.vars[x++] : B.vars[y++];
-    return lexindex(&P);
-}
-
 pairtable maketable() {
     pairtable t;
     for (int32_t k = HDEG0; k <= HDEG1; ++k)
@@ -215,7 +209,7 @@ pairtable maketable() {
             initmonom(&A, i, NVARS);
             do {
                 initmonom(&B, j, NVARS);
-                do t.h.push_back(blockstart(HDEG0, k) + productindex(A, B, k));
+                do t.h.push_back(blockstart(HDEG0, k) + productlexindex(A, B, NVARS));
                 while (nextmonom(&B, nullptr));
             } while (nextmonom(&A, nullptr));
         }
@@ -248,14 +242,15 @@ void BM_tableloop(benchmark::State& state) {
     operands op = makeoperands();
     pairtable t = maketable();
     if (!sameaskernel(t)) state.SkipWithError("the table loop differs from the kernel");
-    for (auto _ : state) {
+    double ns = timedloop(state, [&] {
         for (int32_t i = 0; i < ROWS; ++i)
             for (int32_t s = 0; s < NVARS; ++s)
                 tableproduct(t, op.g.data() + s, op.J.data() + i * NVARS + s, op.h.data() + i);
         benchmark::DoNotOptimize(op.h.data());
         benchmark::ClobberMemory();
-    }
+    });
     setperpair(state);
+    setreference(state, ns);
 }
 BENCHMARK(BM_tableloop)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,10 @@
 //           degrees 0..10, result 0..10 over the 6 variables.
 // The gateway figure includes the test host's own bookkeeping of a call
 // (a snapshot of every input to detect writes), which Octave does not have.
+// The gateway and the kernel report their time over the reference loop's
+// (reference_product.h) for the same product, over_reference.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "layout.h"
 #include "masks.h"
 #include "products.h"
+#include "reference_product.h"
 #include "thcall.h"
 
 namespace {
@@ -62,12 +66,41 @@ void setcounters(benchmark::State& state, const benchcase& c) {
     state.counters["result_columns"] = ntrmsum(commonvars(c), 0, c.d);
 }
 
+// The kernel's operands: in lex order over the common variable list.
+struct kerneloperands {
+    std::vector<double> F, G, H;
+};
+
+kerneloperands makekerneloperands(const benchcase& c) {
+    int32_t cols = ntrmsum(commonvars(c), 0, c.d);
+    return {randomvalues(size_t(c.p * c.q) * cols, 1), randomvalues(size_t(c.q * c.r) * cols, 2),
+            std::vector<double>(size_t(c.p * c.r) * cols)};
+}
+
+void kernelproduct(const benchcase& c, kerneloperands* op) {
+    std::fill(op->H.begin(), op->H.end(), 0.0);
+    addmatprod(op->F.data(), 0, c.d, op->G.data(), 0, c.d, commonvars(c), c.p, c.q, c.r,
+               op->H.data(), 0, c.d, false);
+}
+
+// over_reference for a time ns of `iterations` runs of case c.
+void setreference(benchmark::State& state, const benchcase& c, double ns) {
+    kerneloperands op = makekerneloperands(c);
+    kernelproduct(c, &op);
+    setoverreference(state, ns,
+                     referencedensens(commonvars(c), c.d, c.p, c.q, c.r, op.F.data(), op.G.data(),
+                                      op.H.data(), (int64_t)state.iterations()));
+}
+
 // One call as Octave makes it; the outputs of the host are cleared, outside
 // the timing, every iteration.
 void BM_gateway(benchmark::State& state, benchcase c) {
     std::vector<mxArray*> in = gatewayinputs(c);
+    double ns = 0;
     for (auto _ : state) {
+        benchclock::time_point t0 = benchclock::now();
         thresult r = thcall(mexFunction, 1, in);
+        ns += nanoseconds(t0, benchclock::now());
         if (!r.ok) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.outputs.data());
         state.PauseTiming();
@@ -76,23 +109,21 @@ void BM_gateway(benchmark::State& state, benchcase c) {
         state.ResumeTiming();
     }
     setcounters(state, c);
+    setreference(state, c, ns);
     thclear();
 }
 
 // The kernel alone on operands already in lex order over the common list,
 // adding into a result cleared before each run.
 void BM_kernel(benchmark::State& state, benchcase c) {
-    int32_t nv = commonvars(c), cols = ntrmsum(nv, 0, c.d);
-    std::vector<double> F = randomvalues(size_t(c.p * c.q) * cols, 1);
-    std::vector<double> G = randomvalues(size_t(c.q * c.r) * cols, 2);
-    std::vector<double> H(size_t(c.p * c.r) * cols);
-    for (auto _ : state) {
-        std::fill(H.begin(), H.end(), 0.0);
-        addmatprod(F.data(), 0, c.d, G.data(), 0, c.d, nv, c.p, c.q, c.r, H.data(), 0, c.d, false);
-        benchmark::DoNotOptimize(H.data());
+    kerneloperands op = makekerneloperands(c);
+    double ns = timedloop(state, [&] {
+        kernelproduct(c, &op);
+        benchmark::DoNotOptimize(op.H.data());
         benchmark::ClobberMemory();
-    }
+    });
     setcounters(state, c);
+    setreference(state, c, ns);
 }
 
 // What the gateway does besides the kernel: both factors to lex order and

@@ -2,21 +2,22 @@
 // the result cut to 0..d. Rates count multiply-adds: pairs of monomials
 // times the multiply-adds of one block product (p*q*r).
 //
-// Each benchmark also runs, for the same number of iterations, the plan loop
-// that performs the same multiply-adds through a precomputed table of
-// product positions, and reports its rate and the ratio of the kernel's time
-// to the table loop's time.
+// Each benchmark also runs, for the same number of iterations, the table
+// loop of tableloop.h, which performs the same multiply-adds through a table
+// of product positions built before the timing, and reports its rate and the
+// ratio of the kernel's time to the table loop's time; then the reference
+// loop (reference_product.h) for the same iterations, reported as
+// over_reference.
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 #include "counting.h"
 #include "products.h"
+#include "reference_product.h"
+#include "tableloop.h"
 
 namespace {
-
-typedef std::chrono::steady_clock benchclock;
 
 std::vector<double> randompoly(int32_t n, int32_t d, int32_t block, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -24,10 +25,6 @@ std::vector<double> randompoly(int32_t n, int32_t d, int32_t block, uint32_t see
     std::vector<double> v((size_t)ntrmsum(n, 0, d) * block);
     for (double& x : v) x = value(rng);
     return v;
-}
-
-double nanoseconds(benchclock::time_point a, benchclock::time_point b) {
-    return (double)std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count();
 }
 
 void setcounters(benchmark::State& state, double madds, double kernelns, double tablens) {
@@ -56,11 +53,18 @@ problem makeproblem(int32_t n, int32_t d, int32_t p, int32_t q, int32_t r) {
                std::vector<double>((size_t)ntrmsum(n, 0, d) * p * r, 0.0),
                {},
                0.0};
-    int64_t size = productplansize(0, d, 0, d, n, 0, d);
-    pr.plan.resize((size_t)size);
-    fillproductplan(0, d, 0, d, n, 0, d, pr.plan.data());
-    pr.madds = (double)size * p * q * r;
+    pr.plan = tableplan(0, d, 0, d, n, 0, d);
+    pr.madds = (double)pr.plan.size() * p * q * r;
     return pr;
+}
+
+void setreference(benchmark::State& state, const problem& pr, double kernelns) {
+    std::vector<double> expect(pr.h.size(), 0.0);
+    addmatprod(pr.f.data(), 0, pr.d, pr.g.data(), 0, pr.d, pr.n, pr.p, pr.q, pr.r, expect.data(), 0,
+               pr.d, false);
+    setoverreference(state, kernelns,
+                     referencedensens(pr.n, pr.d, pr.p, pr.q, pr.r, pr.f.data(), pr.g.data(),
+                                      expect.data(), (int64_t)state.iterations()));
 }
 
 void BM_addscalarprod(benchmark::State& state) {
@@ -73,13 +77,14 @@ void BM_addscalarprod(benchmark::State& state) {
     }
     benchclock::time_point k1 = benchclock::now();
     for (int64_t it = 0; it < (int64_t)state.iterations(); ++it) {
-        addscalarprodplan(pr.f.data(), 0, d, 1, pr.g.data(), 0, d, 1, n, pr.h.data(), 0, d, 1,
-                          pr.plan.data(), false);
+        tableloop(pr.f.data(), 0, d, pr.g.data(), 0, d, n, 1, 1, 1, pr.h.data(), 0, d,
+                  pr.plan.data());
         benchmark::ClobberMemory();
     }
     benchclock::time_point k2 = benchclock::now();
     benchmark::DoNotOptimize(pr.h.data());
     setcounters(state, pr.madds, nanoseconds(k0, k1), nanoseconds(k1, k2));
+    setreference(state, pr, nanoseconds(k0, k1));
 }
 BENCHMARK(BM_addscalarprod)
     ->Args({6, 10})
@@ -100,13 +105,14 @@ void BM_addmatprod(benchmark::State& state) {
     }
     benchclock::time_point k1 = benchclock::now();
     for (int64_t it = 0; it < (int64_t)state.iterations(); ++it) {
-        addmatprodplan(pr.f.data(), 0, d, pr.g.data(), 0, d, n, p, q, r, pr.h.data(), 0, d,
-                       pr.plan.data(), false);
+        tableloop(pr.f.data(), 0, d, pr.g.data(), 0, d, n, p, q, r, pr.h.data(), 0, d,
+                  pr.plan.data());
         benchmark::ClobberMemory();
     }
     benchclock::time_point k2 = benchclock::now();
     benchmark::DoNotOptimize(pr.h.data());
     setcounters(state, pr.madds, nanoseconds(k0, k1), nanoseconds(k1, k2));
+    setreference(state, pr, nanoseconds(k0, k1));
 }
 // n, d, then the block sizes p, q, r.
 BENCHMARK(BM_addmatprod)

@@ -21,7 +21,7 @@ file(GLOB examples ${SRC}/examples/*.m)
 file(COPY ${examples} DESTINATION ${tree}/inst)
 
 foreach(dir core gateway)
-  file(GLOB files ${SRC}/${dir}/*.cpp ${SRC}/${dir}/*.h)
+  file(GLOB files ${SRC}/${dir}/*.cpp ${SRC}/${dir}/*.h ${SRC}/${dir}/*.map)
   file(COPY ${files} DESTINATION ${tree}/src/${dir})
 endforeach()
 

@@ -16,7 +16,7 @@
 #include "monomial.h"
 
 // Capacity of the column-number table: the most variables a mask can have.
-constexpr int32_t JACOBIAN_MAXVARS = 100;
+constexpr int32_t JACOBIAN_MAXVARS = MAX_VARIABLES;
 
 // Capacity of the table of lexindex terms of one degree block: one count per
 // variable and per tail length 1..MONOM_MAXDEG - 1.

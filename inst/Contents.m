@@ -13,6 +13,9 @@
 %   liedv    - Derivative of a polynomial map along a polynomial vector field.
 %   subst    - Composition of polynomial maps, truncated to a range of degrees.
 %
+% Truncated polynomials, row by row
+%   tpolymul - Products of truncated polynomials, row by row.
+%
 % Taylor maps as values
 %   tpoly    - Taylor map: an array of truncated power series, with algebra,
 %              evaluation, composition, inversion, derivatives and flows.

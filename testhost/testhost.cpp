@@ -77,6 +77,7 @@ struct hoststate {
     size_t callbytes = 0;
     size_t peakbytes = 0;
     size_t callocs = 0;
+    void (*exitfcn)(void) = nullptr;  // registered by mexAtExit, run by thclearmex
 
     ~hoststate() {
         for (auto& b : blocks) std::free(b.first);
@@ -448,6 +449,12 @@ int mexEvalString(const char* cmd) {
     return 0;
 }
 
+// As in the real hosts, a later registration replaces an earlier one.
+int mexAtExit(void (*exitfcn)(void)) {
+    host().exitfcn = exitfcn;
+    return 0;
+}
+
 const mxArray* mexGetVariablePtr(const char* workspace, const char* name) {
     if (workspace && name && std::strcmp(workspace, "global") == 0 &&
         std::strcmp(name, "errorcheckflag") == 0)
@@ -687,6 +694,14 @@ thresult thrun(const std::function<void()>& body) {
     return hostcall(body);
 }
 
+void thclearmex() {
+    hoststate& h = host();
+    if (h.incall) throw std::logic_error("thclearmex inside a host call");
+    void (*exitfcn)(void) = h.exitfcn;
+    h.exitfcn = nullptr;
+    if (exitfcn) exitfcn();
+}
+
 void thclear() {
     hoststate& h = host();
     if (h.incall) throw std::logic_error("thclear inside a host call");
@@ -696,4 +711,42 @@ void thclear() {
     h.blocks.clear();
     h.freedblocks.clear();
     h.madeincall.clear();
+}
+
+namespace {
+
+struct probestate {
+    bool on = false;
+    std::string name;
+    std::vector<std::vector<int32_t>> records;
+};
+
+probestate& probes() {
+    static probestate p;
+    return p;
+}
+
+}  // namespace
+
+void thprobe(const char* name, const int32_t* values, int32_t count) {
+    probestate& p = probes();
+    if (!p.on || p.name != name) return;
+    p.records.emplace_back(values, values + count);
+}
+
+void thprobestart(const char* name) {
+    probestate& p = probes();
+    p.on = true;
+    p.name = name;
+    p.records.clear();
+}
+
+std::vector<std::vector<int32_t>> thproberecords() {
+    return probes().records;
+}
+
+void thprobestop() {
+    probestate& p = probes();
+    p.on = false;
+    p.records.clear();
 }
