@@ -36,7 +36,6 @@ end
 function check_installed_class_and_cookbook(root, srcroot)
   % The tpoly class and every example come from the installed package; the
   % map tests run against that class, and every example runs by name.
-  use_tpolymul();
   names = [{"@tpoly/tpoly", "@tpoly/compose", "polytrunc"}, example_names(srcroot)];
   for k = 1:numel(names)
     where = which(names{k});

@@ -4,7 +4,6 @@ function test_tpoly_algebra()
   % functions to rounding, values against the functions themselves near 0,
   % array operations against the same operations on numeric arrays,
   % complex promotion, and the identifier of every misuse.
-  use_tpolymul();
   check_known_series();
   check_identities();
   check_values_near_zero();

@@ -2,7 +2,6 @@ function test_tpoly_blocks()
   % The test blocks of every method of the tpoly class (what `test
   % @tpoly/plus` runs for a user), from the class folder that sits beside
   % the plug-ins, and the help text of each method.
-  use_tpolymul();
   folder = fileparts(which("@tpoly/tpoly"));
   if isempty(folder)
     error("test_tpoly_blocks:missing", "the @tpoly class folder is not on the path");
