@@ -11,10 +11,9 @@ function tpoly_algebra_octave_bench(runs)
   % + and - make no plug-in call: their time is shown against one bare
   % small polprod instead. The series functions are timed against the
   % products of Horner's rule made directly, each taking the result of the
-  % last, as they do. The same tpolymul call with the same arrays has been
-  % seen to take up to twice as long on the large map inside a function
-  % as in a loop at the top level; the lines "tpolymul in a function" and
-  % "order(F), tpolymul" show that part apart from tpoly's own cost.
+  % last, as they do. The lines "tpolymul in a function" and "order(F),
+  % tpolymul" show what the call costs inside a function, or after a
+  % trivial method: the floor of any layer written in the language.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_algebra_octave_bench"
   if nargin < 1
