@@ -41,9 +41,8 @@ struct rowlists {
 // One coefficient matrix in the sizes the call works with, each fitting in 32 bits.
 struct coefsize {
     int32_t rows;
-    int32_t cols;         // over its own variables (the result: over the common list)
-    int32_t doubles;      // rows * cols
-    int32_t widedoubles;  // rows times the columns over the common list
+    int32_t cols;     // over its own variables (the result: over the common list)
+    int32_t doubles;  // rows * cols
 };
 
 // Everything the computation needs, fixed by the checks.
@@ -149,7 +148,7 @@ static void checkcounts(callrecord* c) {
 // The lex-order copy of a factor and its widening over the common list.
 static void checkfactordoubles(const char* name, coefsize* x, int32_t nv, degrange deg) {
     x->doubles = fitting(name, static_cast<int64_t>(x->rows) * x->cols);
-    x->widedoubles = fitting(name, static_cast<int64_t>(x->rows) * ntrmsum(nv, deg.d0, deg.d1));
+    fitting(name, static_cast<int64_t>(x->rows) * ntrmsum(nv, deg.d0, deg.d1));
 }
 
 static coefsize checkresult(const callrecord* c, int32_t nv) {
@@ -157,7 +156,6 @@ static coefsize checkresult(const callrecord* c, int32_t nv) {
     x.rows = fitting("the result", static_cast<int64_t>(c->p) * c->r);
     x.cols = fitting("the result", ntrmsum(nv, c->map.d.d0, c->map.d.d1));
     x.doubles = fitting("the result", static_cast<int64_t>(x.rows) * x.cols);
-    x.widedoubles = x.doubles;
     return x;
 }
 
