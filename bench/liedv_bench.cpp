@@ -20,6 +20,7 @@
 #include <vector>
 #include "counting.h"
 #include "monomial.h"
+#include "positionsets.h"
 #include "products.h"
 #include "reference_product.h"
 #include "thcall.h"
@@ -151,27 +152,6 @@ void BM_scalarproducts(benchmark::State& state) {
 }
 BENCHMARK(BM_scalarproducts)->Unit(benchmark::kMillisecond);
 
-// The same products through one plan of product positions, filled once per
-// call (inside the timing, as a gateway would).
-void BM_planproducts(benchmark::State& state) {
-    operands op = makeoperands();
-    std::vector<int32_t> plan;
-    double ns = timedloop(state, [&] {
-        plan.resize(size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
-        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
-        for (int32_t i = 0; i < ROWS; ++i)
-            for (int32_t s = 0; s < NVARS; ++s)
-                addscalarprodplan(op.g.data() + s, FDEG0, FDEG1, ROWS, op.J.data() + i * NVARS + s,
-                                  JDEG0, JDEG1, SLOTS, NVARS, op.h.data() + i, HDEG0, HDEG1, ROWS,
-                                  plan.data(), false);
-        benchmark::DoNotOptimize(op.h.data());
-        benchmark::ClobberMemory();
-    });
-    setperpair(state);
-    setreference(state, ns);
-}
-BENCHMARK(BM_planproducts)->Unit(benchmark::kMillisecond);
-
 // The same products as the gateway forms them: the Jacobian's rows in
 // direction-major order (s*ROWS + i, permuted inside the timing), so that
 // for each direction s the ROWS second factors and the ROWS result rows lie
@@ -200,19 +180,6 @@ void BM_setrowsproducts(benchmark::State& state) {
     setreference(state, ns);
 }
 BENCHMARK(BM_setrowsproducts)->Unit(benchmark::kMillisecond);
-
-// Filling the plan alone, the cost that the plan's products must win back.
-void BM_fillplan(benchmark::State& state) {
-    std::vector<int32_t> plan(
-        size_t(productplansize(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1)));
-    for (auto _ : state) {
-        fillproductplan(FDEG0, FDEG1, JDEG0, JDEG1, NVARS, HDEG0, HDEG1, plan.data());
-        benchmark::DoNotOptimize(plan.data());
-        benchmark::ClobberMemory();
-    }
-    setperpair(state);
-}
-BENCHMARK(BM_fillplan)->Unit(benchmark::kMillisecond);
 
 // The degree pairs of one scalar product and, for every pair of monomials
 // in walk order (g's monomial outer, the Jacobian's inner), the position of

@@ -2,11 +2,12 @@
 // the result cut to 0..d. Rates count multiply-adds: pairs of monomials
 // times the multiply-adds of one block product (p*q*r).
 //
-// Each benchmark also runs, for the same number of iterations, the plan loop
-// that performs the same multiply-adds through a precomputed table of
-// product positions, and reports its rate and the ratio of the kernel's time
-// to the table loop's time; then the reference loop (reference_product.h)
-// for the same iterations, reported as over_reference.
+// Each benchmark also runs, for the same number of iterations, the table
+// loop of tableloop.h, which performs the same multiply-adds through a table
+// of product positions built before the timing, and reports its rate and the
+// ratio of the kernel's time to the table loop's time; then the reference
+// loop (reference_product.h) for the same iterations, reported as
+// over_reference.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
@@ -14,6 +15,7 @@
 #include "counting.h"
 #include "products.h"
 #include "reference_product.h"
+#include "tableloop.h"
 
 namespace {
 
@@ -51,10 +53,8 @@ problem makeproblem(int32_t n, int32_t d, int32_t p, int32_t q, int32_t r) {
                std::vector<double>((size_t)ntrmsum(n, 0, d) * p * r, 0.0),
                {},
                0.0};
-    int64_t size = productplansize(0, d, 0, d, n, 0, d);
-    pr.plan.resize((size_t)size);
-    fillproductplan(0, d, 0, d, n, 0, d, pr.plan.data());
-    pr.madds = (double)size * p * q * r;
+    pr.plan = tableplan(0, d, 0, d, n, 0, d);
+    pr.madds = (double)pr.plan.size() * p * q * r;
     return pr;
 }
 
@@ -77,8 +77,8 @@ void BM_addscalarprod(benchmark::State& state) {
     }
     benchclock::time_point k1 = benchclock::now();
     for (int64_t it = 0; it < (int64_t)state.iterations(); ++it) {
-        addscalarprodplan(pr.f.data(), 0, d, 1, pr.g.data(), 0, d, 1, n, pr.h.data(), 0, d, 1,
-                          pr.plan.data(), false);
+        tableloop(pr.f.data(), 0, d, pr.g.data(), 0, d, n, 1, 1, 1, pr.h.data(), 0, d,
+                  pr.plan.data());
         benchmark::ClobberMemory();
     }
     benchclock::time_point k2 = benchclock::now();
@@ -105,8 +105,8 @@ void BM_addmatprod(benchmark::State& state) {
     }
     benchclock::time_point k1 = benchclock::now();
     for (int64_t it = 0; it < (int64_t)state.iterations(); ++it) {
-        addmatprodplan(pr.f.data(), 0, d, pr.g.data(), 0, d, n, p, q, r, pr.h.data(), 0, d,
-                       pr.plan.data(), false);
+        tableloop(pr.f.data(), 0, d, pr.g.data(), 0, d, n, p, q, r, pr.h.data(), 0, d,
+                  pr.plan.data());
         benchmark::ClobberMemory();
     }
     benchclock::time_point k2 = benchclock::now();

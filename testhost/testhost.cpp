@@ -697,3 +697,41 @@ void thclear() {
     h.freedblocks.clear();
     h.madeincall.clear();
 }
+
+namespace {
+
+struct probestate {
+    bool on = false;
+    std::string name;
+    std::vector<std::vector<int32_t>> records;
+};
+
+probestate& probes() {
+    static probestate p;
+    return p;
+}
+
+}  // namespace
+
+void thprobe(const char* name, const int32_t* values, int32_t count) {
+    probestate& p = probes();
+    if (!p.on || p.name != name) return;
+    p.records.emplace_back(values, values + count);
+}
+
+void thprobestart(const char* name) {
+    probestate& p = probes();
+    p.on = true;
+    p.name = name;
+    p.records.clear();
+}
+
+std::vector<std::vector<int32_t>> thproberecords() {
+    return probes().records;
+}
+
+void thprobestop() {
+    probestate& p = probes();
+    p.on = false;
+    p.records.clear();
+}

@@ -62,3 +62,8 @@ bool mxIsChar(const mxArray* a);
 bool mxIsDouble(const mxArray* a);
 bool mxIsComplex(const mxArray* a);
 }
+
+// A probe: code built for the test host may report what it does as a named
+// record of values, which a test collects through thcall.h. Reports to a
+// probe no test is collecting cost one test of a flag.
+void thprobe(const char* name, const int32_t* values, int32_t count);

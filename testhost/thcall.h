@@ -62,3 +62,10 @@ thresult thrun(const std::function<void()>& body);
 
 // Releases every array made so far (inputs, outputs, globals).
 void thclear();
+
+// Collects the reports of the probe `name` (thprobe in testhost.h) from now
+// on, forgetting earlier ones; thproberecords returns those collected since,
+// and thprobestop ends the collecting.
+void thprobestart(const char* name);
+std::vector<std::vector<int32_t>> thproberecords();
+void thprobestop();

@@ -33,6 +33,7 @@
 #include "layout.h"
 #include "lexparts.h"
 #include "masks.h"
+#include "positionsets.h"
 #include "products.h"
 
 static const gwinfo LIEDV = {"liedv", "liedv(f,nf,df,g,ng,dg,d)", 7, 7, 2};
@@ -252,20 +253,16 @@ static void squeezerows(lexparts p, int32_t n, int32_t d0, int32_t d1, int32_t r
 }
 
 // All R*nd scalar products run over the same degree pairs and variables,
-// so one set of product positions, filled once, serves every one of them;
-// filling it costs about one product walk, so it pays from two products on.
-// Above SET_MAXENTRIES entries (4 bytes each) the products walk their
-// indexes themselves instead. Both visit the same pairs in the same order
-// and give the same doubles.
-constexpr int64_t SET_MINPRODUCTS = 2;
-constexpr int64_t SET_MAXENTRIES = int64_t{1} << 24;
+// so one set of product positions, filled once, serves every one of them.
+// The memory a call may spend on it.
+constexpr int64_t SET_MAXBYTES = int64_t{1} << 26;
 
 // The set, or null when the products are better off without one.
 static int32_t* productset(const liedvcall* c) {
     const degreeranges& g = c->deg;
-    if (static_cast<int64_t>(c->rows) * c->nd < SET_MINPRODUCTS) return nullptr;
+    int64_t products = static_cast<int64_t>(c->rows) * c->nd;
     int64_t entries = productpositionsetsize(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1);
-    if (entries <= 0 || entries > SET_MAXENTRIES) return nullptr;
+    if (!positionsetpays(products, entries, SET_MAXBYTES)) return nullptr;
     int32_t* set = static_cast<int32_t*>(mxCalloc(static_cast<size_t>(entries), sizeof(int32_t)));
     fillproductpositionset(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1, set);
     return set;

@@ -27,13 +27,9 @@
 #include "counting.h"
 #include "hostapi.h"
 #include "monomial.h"
+#include "positionsets.h"
 #include "products.h"
-
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
+#include "arith.h"
 
 // Prefix products of 0..MONOM_MAXDEG factors: one buffer, one window each.
 constexpr int32_t COMPOSE_NBUFS = MONOM_MAXDEG + 1;
@@ -95,20 +91,6 @@ static void zerofill(double* p, int32_t count) {
 // of all its lanes are added; the rows left over go in one narrower sweep.
 constexpr int32_t OUTER_SWEEP = 8;
 constexpr int32_t OUTER_SWEEP_COMPLEX = 4;
-
-// Two adjacent doubles as one value of the compiler's vector extension; the
-// arithmetic on it is lane by lane, each lane rounded as a double.
-typedef double lanepair __attribute__((vector_size(2 * sizeof(double))));
-
-static lanepair loadpair(const double* p) {
-    lanepair x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
-}
-
-static void storepair(double* p, lanepair x) {
-    std::memcpy(p, &x, sizeof x);
-}
 
 // Rows 0..W-1 of r (cnt columns, leading dimension n) += p[j*nl + l] * f[l*n]
 // for the lanes l = 0..nl-1 in turn: lane l is the product of f's column l
@@ -292,10 +274,23 @@ static factor parentof(const prefixwalk* w, int32_t k, const monom* m) {
     return {w->Pr[k - 1] + lane, im, lanecount(w, k - 1)};
 }
 
+// Reports to the test host each truncated product formed: the first
+// factor's degrees f0..f1, the row v of g, the result's degrees h0..h1 (a
+// test counts the products and checks their windows). Nothing elsewhere.
+static void noteproduct(int32_t f0, int32_t f1, int32_t v, int32_t h0, int32_t h1) {
+#if defined(POLY_TESTHOST)
+    const int32_t record[] = {f0, f1, v, h0, h1};
+    thprobe("compose.product", record, 5);
+#else
+    (void)f0, (void)f1, (void)v, (void)h0, (void)h1;
+#endif
+}
+
 // (dr, di) = F * g_v, cut to window k, F the first factor of level k.
 template <bool CPLX>
 static void formproduct(const prefixwalk* w, int32_t k, const factor& F, int32_t v, double* dr,
                         double* di) {
+    noteproduct(w->L[k - 1], w->H[k - 1], v, w->L[k], w->H[k]);
     const composework* cw = w->work;
     const int32_t* set = cw ? cw->set : nullptr;
     const bool copied = cw && cw->cr;
@@ -332,6 +327,7 @@ static void formlanes(prefixwalk* w, int32_t k, const factor& F, int32_t v) {
     if (nl == 1) return formproduct<CPLX>(w, k, F, v, dr, CPLX ? w->Pi[k] : nullptr);
     const int32_t f0 = w->L[k - 1], f1 = w->H[k - 1];
     const int32_t* set = w->work->set;
+    for (int32_t u = 0; u < nl; ++u) noteproduct(f0, f1, v + u, w->L[k], w->H[k]);
     zerofill(dr, nl * w->size[k]);
     if constexpr (CPLX) {
         double* di = w->Pi[k];
@@ -471,6 +467,22 @@ static int32_t lanedepth(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int
     return 0;
 }
 
+// A lower bound on the truncated products one call forms: a degree i of f
+// that adds anything walks every monomial of degree i, so it forms each
+// prefix of 1..i factors at least once (ntrmsum(ny, 1, i) of them).
+static int64_t fewestproducts(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx,
+                              int32_t ny, int32_t d0, int32_t d1) {
+    int64_t products = 0;
+    for (int32_t i = df0 > 1 ? df0 : 1; i <= df1; ++i) {
+        int32_t lo, hi;
+        if (!targetdegrees(i, dg0, dg1, d0, d1, &lo, &hi)) continue;
+        if (ntrmsum(nx, lo, hi) == 0 || ny == 0) continue;
+        const int32_t prefixes = ntrmsum(ny, 1, i);
+        products += prefixes < 0 ? INT32_MAX : prefixes;
+    }
+    return products;
+}
+
 // g's rows 0..ny-1 over degrees dg0..g1 into cw's copy.
 template <bool CPLX>
 static void copyrows(composework* cw, const double* gr, const double* gi, int32_t dg0, int32_t g1,
@@ -511,7 +523,8 @@ static composework makework(const double* gr, const double* gi, int32_t df0, int
     const int64_t bound =
         WORK_MEMORY_FACTOR * parts * operandbytes(df0, df1, dg0, dg1, nx, ny, ldg, n, d0, d1);
     const int64_t plainbytes = parts * total(sizes, df1 + 1) * (int64_t)sizeof(double);
-    if (setsize > INT32_MAX || setbytes + plainbytes > bound) return cw;
+    const int64_t products = fewestproducts(df0, df1, dg0, dg1, nx, ny, d0, d1);
+    if (!positionsetpays(products, setsize, bound - plainbytes)) return cw;
     int64_t single[COMPOSE_NBUFS];
     cw.depth = lanedepth(df0, df1, dg0, dg1, nx, ny, d0, d1, parts, setbytes, bound, single, lanes);
     const int64_t copysize = (int64_t)ny * windowcount(nx, dg0, g1);

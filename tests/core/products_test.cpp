@@ -14,6 +14,7 @@
 #include <vector>
 #include "counting.h"
 #include "monomial.h"
+#include "positionsets.h"
 #include "products.h"
 #include "thgtest.h"
 
@@ -277,57 +278,6 @@ TEST(MatrixProduct, ComplexMatchesReferenceOnRandomCases) {
                           s.p, s.q, s.r, Hr.data(), Hi.data(), c.h0, c.h1, subtract);
         ASSERT_TRUE(samebits(Hr, er));
         ASSERT_TRUE(samebits(Hi, ei));
-    }
-}
-
-// The plan loops against the kernels they stand for, on the same inputs.
-TEST(ProductPlan, LoopsReproduceTheKernels) {
-    std::mt19937 rng(31);
-    for (int trial = 0; trial < 150; ++trial) {
-        ranges c = randomranges(rng, 6);
-        int32_t sf = 1 + (int32_t)(rng() % 2), sg = 1 + (int32_t)(rng() % 3), sh = 2;
-        bool subtract = rng() % 4 == 0;
-        SCOPED_TRACE(describe(c, sf, sg, sh, subtract));
-        int64_t size = productplansize(c.f0, c.f1, c.g0, c.g1, c.n, c.h0, c.h1);
-        int64_t pairs = 0;
-        referencepairs(c, [&](int64_t, int64_t, int64_t) { ++pairs; });
-        ASSERT_EQ(size, pairs);
-        std::vector<int32_t> plan(size + 1, -1);
-        fillproductplan(c.f0, c.f1, c.g0, c.g1, c.n, c.h0, c.h1, plan.data());
-        ASSERT_EQ(plan[size], -1);
-
-        int64_t nf = sf * countof(c.n, c.f0, c.f1), ng = sg * countof(c.n, c.g0, c.g1);
-        int64_t nh = sh * countof(c.n, c.h0, c.h1);
-        std::vector<double> fr = randomvalues(rng, nf), fi = randomvalues(rng, nf);
-        std::vector<double> gr = randomvalues(rng, ng), gi = randomvalues(rng, ng);
-        std::vector<double> hr = randomvalues(rng, nh), hi = randomvalues(rng, nh);
-        std::vector<double> kr = hr, ki = hi, pr = hr, pi = hi;
-        addscalarprod(fr.data(), c.f0, c.f1, sf, gr.data(), c.g0, c.g1, sg, c.n, kr.data(), c.h0,
-                      c.h1, sh, subtract);
-        addscalarprodplan(fr.data(), c.f0, c.f1, sf, gr.data(), c.g0, c.g1, sg, c.n, pr.data(),
-                          c.h0, c.h1, sh, plan.data(), subtract);
-        ASSERT_TRUE(samebits(pr, kr));
-
-        kr = hr;
-        pr = hr;
-        addscalarprodcomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data(), gi.data(), c.g0, c.g1,
-                             sg, c.n, kr.data(), ki.data(), c.h0, c.h1, sh, subtract);
-        addscalarprodplancomplex(fr.data(), fi.data(), c.f0, c.f1, sf, gr.data(), gi.data(), c.g0,
-                                 c.g1, sg, c.n, pr.data(), pi.data(), c.h0, c.h1, sh, plan.data(),
-                                 subtract);
-        ASSERT_TRUE(samebits(pr, kr));
-        ASSERT_TRUE(samebits(pi, ki));
-
-        // Blocks 2 x 1 times 1 x 1: f and g reused as block arrays, h as 2-row blocks.
-        int64_t nm = countof(c.n, c.f0, c.f1);
-        std::vector<double> F = randomvalues(rng, 2 * nm);
-        kr = hr;
-        pr = hr;
-        addmatprod(F.data(), c.f0, c.f1, gr.data(), c.g0, c.g1, c.n, 2, 1, 1, kr.data(), c.h0, c.h1,
-                   subtract);
-        addmatprodplan(F.data(), c.f0, c.f1, gr.data(), c.g0, c.g1, c.n, 2, 1, 1, pr.data(), c.h0,
-                       c.h1, plan.data(), subtract);
-        ASSERT_TRUE(samebits(pr, kr));
     }
 }
 
@@ -717,12 +667,31 @@ TEST(PositionSet, WideTablesAndManyVariables) {
     }
 }
 
-// The size quoted in products.h, and a set holds nothing for degree pairs
+// The size quoted in positionsets.h, and a set holds nothing for degree pairs
 // whose positions are iA + iB.
 TEST(PositionSet, Sizes) {
     EXPECT_EQ(productpositionsetsize(0, 7, 1, 8, 6, 8), 60054);
     EXPECT_EQ(productpositionsetsize(0, 3, 0, 3, 2, 6), productpositionsetsize(0, 3, 0, 3, 1, 6));
     EXPECT_EQ(productpositionsetsize(0, 0, 0, 5, 6, 5), productpositionsetsize(0, 5, 0, 0, 6, 5));
+}
+
+// A set is built for two products or more, when its entries are addressable
+// in 32 bits and their 4 bytes each fit in the memory the call can spare.
+TEST(PositionSet, WhenACallBuildsOne) {
+    struct paycase {
+        int64_t products, entries, sparebytes;
+        bool pays;
+    };
+    const int64_t most = INT32_MAX;
+    const paycase cases[] = {
+        {0, 100, 1000, false},      {1, 100, 1000, false},           {2, 100, 1000, true},
+        {36, 100, 400, true},       {36, 100, 399, false},           {36, 0, 1000, false},
+        {36, most, 4 * most, true}, {36, most + 1, 8 * most, false}, {36, 100, -4, false},
+        {INT64_MAX, 1, 4, true},
+    };
+    for (const paycase& c : cases)
+        EXPECT_EQ(positionsetpays(c.products, c.entries, c.sparebytes), c.pays)
+            << c.products << " products, " << c.entries << " entries, " << c.sparebytes << " bytes";
 }
 
 }  // namespace

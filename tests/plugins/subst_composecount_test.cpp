@@ -2,93 +2,20 @@
 // extended by which component of g, within which degree windows, and how
 // many products a lex walk takes.
 //
-// This executable supplies its own product kernels (the plain ones, those
-// reading a position set, and those forming several rows of g at once as
-// lanes), which only record their arguments, one record per row of g; the
-// linker then takes these in place of the core's, so every product the
-// kernels ask for is seen. The values the kernels compute here are
-// meaningless and are not checked (the other composition test checks them
-// against a reference and against the plain kernels). Lanes form the
-// products of one parent before the parent's later descendants, so the
-// windows are compared as a collection, not in order.
+// The kernels report each product they form to a probe of the test host
+// (its first factor's degrees, the row of g, the result's degrees), whatever
+// routine then computes it; the values computed are not checked here (the
+// other composition test checks them against a reference and against the
+// plain kernels). Lanes form the products of one parent before the parent's
+// later descendants, so the windows are compared as a collection, not in
+// order.
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <tuple>
 #include <vector>
 #include "compose.h"
-#include "products.h"
 #include "thgtest.h"
-
-namespace {
-
-struct productcall {
-    const double* f;
-    int32_t f0, f1, sf;
-    const double* g;
-    int32_t g0, g1, sg, n;
-    double* h;
-    int32_t h0, h1, sh;
-    bool subtract;
-};
-
-std::vector<productcall>& calls() {
-    static std::vector<productcall> c;
-    return c;
-}
-
-}  // namespace
-
-void addscalarprod(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g, int32_t g0,
-                   int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0, int32_t h1, int32_t sh,
-                   bool subtract) {
-    calls().push_back({f, f0, f1, sf, g, g0, g1, sg, n, h, h0, h1, sh, subtract});
-}
-
-void addscalarprodcomplex(const double* f_re, const double*, int32_t f0, int32_t f1, int32_t sf,
-                          const double* g_re, const double*, int32_t g0, int32_t g1, int32_t sg,
-                          int32_t n, double* h_re, double*, int32_t h0, int32_t h1, int32_t sh,
-                          bool subtract) {
-    calls().push_back({f_re, f0, f1, sf, g_re, g0, g1, sg, n, h_re, h0, h1, sh, subtract});
-}
-
-// A position set of one entry: the recording kernels below never read it.
-int64_t productpositionsetsize(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    return 1;
-}
-
-void fillproductpositionset(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t*) {}
-
-void addscalarprodset(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
-                      int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
-                      int32_t h1, int32_t sh, const int32_t*, bool subtract) {
-    addscalarprod(f, f0, f1, sf, g, g0, g1, sg, n, h, h0, h1, sh, subtract);
-}
-
-void addscalarprodsetcomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
-                             int32_t sf, const double* g_re, const double* g_im, int32_t g0,
-                             int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
-                             int32_t h0, int32_t h1, int32_t sh, const int32_t*, bool subtract) {
-    addscalarprodcomplex(f_re, f_im, f0, f1, sf, g_re, g_im, g0, g1, sg, n, h_re, h_im, h0, h1, sh,
-                         subtract);
-}
-
-void addscalarprodsetrows(const double* f, int32_t f0, int32_t f1, int32_t sf, const double* g,
-                          int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
-                          int32_t h1, int32_t sh, int32_t nrows, const int32_t*, bool subtract) {
-    for (int32_t w = 0; w < nrows; ++w)
-        addscalarprod(f, f0, f1, sf, g + w, g0, g1, sg, n, h + w, h0, h1, sh, subtract);
-}
-
-void addscalarprodsetrowscomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
-                                 int32_t sf, const double* g_re, const double* g_im, int32_t g0,
-                                 int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
-                                 int32_t h0, int32_t h1, int32_t sh, int32_t nrows, const int32_t*,
-                                 bool subtract) {
-    for (int32_t w = 0; w < nrows; ++w)
-        addscalarprodcomplex(f_re, f_im, f0, f1, sf, g_re + w, g_im + w, g0, g1, sg, n, h_re + w,
-                             h_im + w, h0, h1, sh, subtract);
-}
 
 namespace {
 
@@ -133,8 +60,19 @@ int64_t cachedproducts(int32_t ny, int32_t i) {
 
 class ComposeCountTest : public ThTest {
    protected:
-    void SetUp() override { calls().clear(); }
+    void SetUp() override { thprobestart("compose.product"); }
+    void TearDown() override {
+        thprobestop();
+        ThTest::TearDown();
+    }
 };
+
+// One product formed: {f0, f1, row of g, h0, h1}.
+typedef std::vector<int32_t> productrecord;
+
+std::vector<productrecord> products() {
+    return thproberecords();
+}
 
 struct window {
     int32_t f0, f1, h0, h1;
@@ -152,13 +90,9 @@ std::ostream& operator<<(std::ostream& s, const window& w) {
              << "}";
 }
 
-void expectwindows(std::vector<window> expected, const double* g, int32_t ldg) {
+void expectwindows(std::vector<window> expected) {
     std::vector<window> got;
-    for (const productcall& c : calls()) {
-        got.push_back({c.f0, c.f1, c.h0, c.h1, (int32_t)(c.g - g)});
-        EXPECT_EQ(c.sg, ldg);
-        EXPECT_FALSE(c.subtract);
-    }
+    for (const productrecord& c : products()) got.push_back({c[0], c[1], c[3], c[4], c[2]});
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected);
@@ -173,8 +107,7 @@ TEST_F(ComposeCountTest, RefreshStartsAtTheFirstChangedPosition) {
     double r[1] = {0};
     runok([&] { compose(f, 2, 2, g, 1, 1, 1, 2, 2, 1, r, 2, 2); });
     expectwindows(
-        {{0, 0, 1, 1, 0}, {1, 1, 2, 2, 0}, {1, 1, 2, 2, 1}, {0, 0, 1, 1, 1}, {1, 1, 2, 2, 1}}, g,
-        2);
+        {{0, 0, 1, 1, 0}, {1, 1, 2, 2, 0}, {1, 1, 2, 2, 1}, {0, 0, 1, 1, 1}, {1, 1, 2, 2, 1}});
 }
 
 // f = y0^2, g0 = 1 + x0: windows [0,0], [0,1], [0,2] for d = 0..2 and
@@ -184,10 +117,10 @@ TEST_F(ComposeCountTest, WindowsOfASquareWithConstantTerm) {
     const double g[] = {1, 1};
     double r[3] = {0, 0, 0};
     runok([&] { compose(f, 2, 2, g, 0, 1, 1, 1, 1, 1, r, 0, 2); });
-    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 0, 2, 0}}, g, 1);
-    calls().clear();
+    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 0, 2, 0}});
+    thprobestart("compose.product");
     runok([&] { compose(f, 2, 2, g, 0, 1, 1, 1, 1, 1, r, 1, 1); });
-    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 1, 1, 0}}, g, 1);
+    expectwindows({{0, 0, 0, 1, 0}, {0, 1, 1, 1, 0}});
 }
 
 // f = y0^3, g0 = x0 + x0^2: the k-factor prefix has degrees k..2k, and a
@@ -198,10 +131,10 @@ TEST_F(ComposeCountTest, WindowsCutFromBothSides) {
     const double g[] = {1, 1};
     double r[2] = {0, 0};
     runok([&] { compose(f, 3, 3, g, 1, 2, 1, 1, 1, 1, r, 3, 4); });
-    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 2, 3, 0}, {2, 3, 3, 4, 0}}, g, 1);
-    calls().clear();
+    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 2, 3, 0}, {2, 3, 3, 4, 0}});
+    thprobestart("compose.product");
     runok([&] { compose(f, 3, 3, g, 1, 2, 1, 1, 1, 1, r, 5, 6); });
-    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 3, 4, 0}, {3, 4, 5, 6, 0}}, g, 1);
+    expectwindows({{0, 0, 1, 2, 0}, {1, 2, 3, 4, 0}, {3, 4, 5, 6, 0}});
 }
 
 // Over whole degree ranges, real and complex: the count of products is the
@@ -224,7 +157,7 @@ TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
             int32_t ldg = c.ny + 1;
             std::vector<double> f(ROOMY, 0.0), fi(ROOMY, 0.0), g(ROOMY, 0.0), gi(ROOMY, 0.0);
             std::vector<double> r(ROOMY, 0.0), ri(ROOMY, 0.0);
-            calls().clear();
+            thprobestart("compose.product");
             runok([&] {
                 if (complexmode)
                     composecomplex(f.data(), fi.data(), c.df0, c.df1, g.data(), gi.data(), c.dg0,
@@ -238,10 +171,10 @@ TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
                 expected += cachedproducts(c.ny, i);
                 naive += i * (int64_t)lexwalk(c.ny, i).size();
             }
-            EXPECT_EQ((int64_t)calls().size(), expected)
+            EXPECT_EQ((int64_t)products().size(), expected)
                 << "ny=" << c.ny << " df=" << c.df0 << ".." << c.df1 << " complex=" << complexmode
                 << " (one product per factor would take " << naive << ")";
-            for (const productcall& p : calls()) EXPECT_LE(p.h1, c.d1);
+            for (const productrecord& p : products()) EXPECT_LE(p[4], c.d1);
         }
 }
 
