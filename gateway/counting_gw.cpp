@@ -13,5 +13,5 @@ int32_t intsumvalues(const mxArray* a) {
 int32_t intvalueat(const mxArray* a, size_t k) { return intconv(valueat(a, k)); }
 
 void checkvector(const mxArray* a, const char* message) {
-    if (mxGetM(a) != 1 && mxGetN(a) != 1) mexErrMsgTxt(message);
+    if (rowsof(a) != 1 && colsof(a) != 1) mexErrMsgTxt(message);
 }

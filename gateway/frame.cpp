@@ -60,7 +60,14 @@ static int32_t saturate(size_t dim) {
 }
 
 int32_t rowsof(const mxArray* a) { return saturate(mxGetM(a)); }
-int32_t colsof(const mxArray* a) { return saturate(mxGetN(a)); }
+// Octave's MEX layer keeps the dimensions that mxGetN reports for a complex
+// array in a block it loses when a later data access converts the array to
+// separate parts: one leaked block per call. Once the data has been fetched
+// the conversion is behind us and mxGetN leaks nothing, on any host.
+int32_t colsof(const mxArray* a) {
+    if (mxIsComplex(a)) (void)mxGetData(a);
+    return saturate(mxGetN(a));
+}
 
 // Character codes are unsigned; a host may store them in plain (signed) chars.
 static double charcode(mxChar c) {
@@ -90,7 +97,7 @@ double valueat(const mxArray* a, size_t k) {
 bool errorcheckingon() {
     mexEvalString("global errorcheckflag");
     const mxArray* flag = mexGetVariablePtr("global", "errorcheckflag");
-    if (flag == nullptr || mxGetM(flag) == 0 || mxGetN(flag) == 0) return false;
+    if (flag == nullptr || rowsof(flag) == 0 || colsof(flag) == 0) return false;
     return valueat(flag, 0) != 0;  // NaN != 0 holds
 }
 
@@ -130,19 +137,19 @@ void checkcommon(const gwinfo* gw, int nlhs, int nrhs, const mxArray* prhs[]) {
 }
 
 void checkscalar(const gwinfo* gw, const mxArray* a, const char* argname) {
-    if (mxGetM(a) != 1 || mxGetN(a) != 1)
+    if (rowsof(a) != 1 || colsof(a) != 1)
         gwerror("ERROR: In %s, %s must be a scalar.", gw->usage, argname);
 }
 
 void checkdegshape(const gwinfo* gw, const mxArray* d, const char* argname) {
-    if (mxGetM(d) != 1 || (mxGetN(d) != 1 && mxGetN(d) != 2))
+    if (rowsof(d) != 1 || (colsof(d) != 1 && colsof(d) != 2))
         gwerror("ERROR: In %s, %s must be 1x1 or 1x2.", gw->usage, argname);
 }
 
 void readdegrange(const mxArray* d, int32_t* d0, int32_t* d1) {
     const double* x = mxGetPr(d);
     *d0 = intconv(x[0]);
-    *d1 = intconv(x[mxGetN(d) - 1]);
+    *d1 = intconv(x[colsof(d) - 1]);
 }
 
 void checkdegorder(int32_t d0, int32_t d1, const char* message) {

@@ -29,7 +29,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
 
     int32_t d0 = intvalueat(first, 0);
-    int32_t d1 = intvalueat(last, threeinputs ? 0 : mxGetN(last) - 1);
+    int32_t d1 = intvalueat(last, threeinputs ? 0 : colsof(last) - 1);
     plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
     int32_t nvars = intsumvalues(n);
     mxGetPr(plhs[0])[0] = ntrmsum(nvars, d0, d1);

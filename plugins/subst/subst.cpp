@@ -237,6 +237,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     sizematrix ng = readsizematrix(prhs[IN_NG]);
     pairrows(&nf, &ng, &q.pairs, true);
     if (nlhs == 2) plhs[1] = resultsizes(&nf, &ng);
+    // Without a row of f, a column of the result or a monomial of f, h is
+    // the zero matrix that the host creates; the conversions and the
+    // composition would walk every monomial without moving a double.
+    if (int64_t{q.R} * q.rcols * q.fcols == 0) {
+        plhs[0] = mxCreateDoubleMatrix(q.R, q.rcols, q.complex ? mxCOMPLEX : mxREAL);
+        return;
+    }
 
     double* f[2] = {nullptr, nullptr};
     double* g[2] = {nullptr, nullptr};

@@ -36,6 +36,26 @@ function test_subst()
   expect_equal(nh, zeros(0, 2), "empty size matrices, size matrix");
   expect_equal(subst([1 2 3], [1 1], [0 2], 2, [1 1], 0, 0), 17, "g constant by its degree range");
 
+  % Nothing to form: no rows of f (f over 20 variables and degrees 0..14, too
+  % many monomials to walk in passing), no monomial in the result's degrees,
+  % f without monomials; each result is the zero matrix of its size (an empty
+  % result comes back real from a complex f: Octave keeps no complex empty
+  % result).
+  z = complex(zeros(0, 0), zeros(0, 0));
+  empties = {
+    @() subst(zeros(0, 0), [0 20], [0 14], zeros(0, 0), [0 0], 0, 0), zeros(0, 1), [0 0];
+    @() subst(z, [0 20], [0 14], zeros(0, 0), [0 0], 0, 0), zeros(0, 1), [0 0];
+    @() subst(zeros(0, 6), [0 2 2; 0 1 0], 2, ones(2, 4), [2 2; 0 1], [0 1], [0 2]), zeros(0, 10), [0 2 2; 0 1 1];
+    @() subst(ones(2, 10), [2 2], [0 3], [1; 2], [2 0], 0, [1 4]), zeros(2, 0), [2 0];
+    @() subst(1i * ones(2, 10), [2 2], [0 3], [1; 2], [2 0], 0, [1 4]), zeros(2, 0), [2 0];
+    @() subst(zeros(3, 0), [3 0], [1 2], ones(0, 3), [0 2], [0 1], [0 2]), zeros(3, 6), [3 2];
+  };
+  for k = 1:rows(empties)
+    [h, nh] = empties{k, 1}();
+    expect_equal(h, empties{k, 2}, func2str(empties{k, 1}));
+    expect_equal(nh, empties{k, 3}, [func2str(empties{k, 1}) ", size matrix"]);
+  end
+
   % Realness: a complex f with a real g, and a real f with a complex g.
   h = subst([1 1i 1], [1 1], [0 2], [1 2], [1 1], [0 1], [0 2]);
   expect_equal(h, [2+1i, 4+2i, 4], "complex f, real g");

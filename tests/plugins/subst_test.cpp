@@ -406,6 +406,63 @@ TEST_F(SubstTest, OutputCounts) {
     EXPECT_EQ(threal(out.at(0)), (std::vector<double>{3, 3}));
 }
 
+// Nothing to form: no component of f, no monomial in the result's degrees
+// (no variables of g and d0 above 0), or no monomial of f (none of its
+// variables and df0 above 0, so f is the zero map). The result is the zero
+// R by ntrmsum(nx, d0, d1) matrix and no work memory is taken; the first
+// case is f with 20 variables over degrees 0..14, whose monomials (about
+// 2.6e9 pairs with themselves) a walk could not pass quickly.
+TEST_F(SubstTest, NothingToForm) {
+    struct emptycase {
+        const char* name;
+        sizerows nf;
+        std::vector<std::array<double, 2>> ng;
+        std::array<int32_t, 6> deg;  // df0, df1, dg0, dg1, d0, d1
+        int32_t rows, cols;          // R and ntrmsum(nx, d0, d1), worked out by hand
+    } cases[] = {
+        {"no rows of f, many monomials", {{0, 20}}, {{0, 0}}, {0, 14, 0, 0, 0, 0}, 0, 1},
+        {"size matrices without rows", {}, {}, {0, 2, 0, 1, 0, 3}, 0, 1},
+        {"an output column summing to 0", {{0, 2, 2}, {0, 1, 0}}, {{2, 2}, {0, 1}},
+         {0, 3, 0, 2, 0, 2}, 0, 10},
+        {"constant g, d0 above 0", {{2, 2}}, {{2, 0}}, {0, 3, 0, 0, 1, 4}, 2, 0},
+        {"f without monomials", {{3, 0}}, {{0, 2}}, {1, 2, 0, 1, 0, 2}, 3, 6},
+    };
+    std::mt19937 rng(SEED);
+    for (const emptycase& e : cases) {
+        SCOPED_TRACE(e.name);
+        size_t fcols = 0;
+        int nyf = 0, nyg = 0, nx = 0;
+        for (const std::vector<double>& r : e.nf) nyf += static_cast<int>(r.back());
+        for (const std::array<double, 2>& r : e.ng) nyg += static_cast<int>(r[0]), nx += static_cast<int>(r[1]);
+        if (e.rows > 0) fcols = reducedcolumns({nyf}, e.deg[0], e.deg[1]).size();
+        size_t gcols = reducedcolumns({nx}, e.deg[2], e.deg[3]).size();
+        sizerows ng;
+        for (const std::array<double, 2>& r : e.ng) ng.push_back({r[0], r[1]});
+        size_t nfcols = e.nf.empty() ? 2 : e.nf[0].size();
+        for (bool complex : {false, true}) {
+            std::vector<mxArray*> in = {
+                coefarray(randomcoefs(e.rows * fcols, complex, &rng), e.rows, fcols, complex),
+                sizearray(e.nf, nfcols),
+                degreerange(e.deg[0], e.deg[1]),
+                coefarray(randomcoefs(nyg * gcols, complex, &rng), nyg, gcols, complex),
+                sizearray(ng, 2),
+                degreerange(e.deg[2], e.deg[3]),
+                degreerange(e.deg[4], e.deg[5])};
+            thresult r = thcheckedcall(mexFunction, 2, in);
+            ASSERT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(r.callocs, 0u);
+            // The test host has no complex empty array: an empty f is real.
+            bool complexf = complex && e.rows * fcols > 0;
+            expectcoefs(r.outputs[0], std::vector<cplx>(size_t(e.rows) * e.cols), e.rows, e.cols,
+                        complexf);
+            std::vector<double> nh = threal(in[1]);
+            for (size_t l = 0; l < e.ng.size(); ++l) nh[nh.size() - e.ng.size() + l] = e.ng[l][1];
+            EXPECT_EQ(threal(r.outputs[1]), nh);
+            EXPECT_EQ(mxGetN(r.outputs[1]), nfcols);
+        }
+    }
+}
+
 // A complex f with a real g reads no imaginary part of g (the host has none);
 // a real f with a complex g ignores g's imaginary part.
 TEST_F(SubstTest, RealAndComplexMixed) {

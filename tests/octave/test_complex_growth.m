@@ -1,0 +1,48 @@
+function test_complex_growth()
+  % Every polynomial plug-in called 1e5 times with a complex f (and with
+  % complex size matrices and degree ranges, which the frame reads too) must
+  % not grow the process: Octave's MEX layer loses a block per call when a
+  % complex array's columns are asked for before its data, about 8 MB here.
+  % The resident size is read from /proc before and after, after a warm-up
+  % that lets the interpreter settle.
+  if ! exist("/proc/self/status", "file")
+    printf("test_complex_growth: no /proc/self/status, skipped\n");
+    return;
+  end
+  calls = 1e5;
+  limit = 1024;  % kB
+  f = [1+2i 3 4];
+  g = [1 2 3; 4 5 6];
+  cases = {
+    "pows", @() pows([1+2i; 3], 2, [0 1]);
+    "pows, complex n and d", @() pows([1+2i; 3], complex(2), complex([0 1]));
+    "polprod", @() polprod(f, [1 1 2], [0 1], [1 2 3], [1 2], [0 1], [0 2]);
+    "polprod, complex g", @() polprod(f, [1 1 2], [0 1], 1i * [1 2 3], [1 2], [0 1], [0 2]);
+    "gradmat", @() gradmat(f, [1 2], [0 1], 2, [0 0]);
+    "liedv", @() liedv(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
+    "subst", @() subst(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
+    "subst, complex g", @() subst(f, [1 2], [0 1], 1i * g, [2 2], [0 1], [0 1]);
+    "subst, complex nf", @() subst(f, complex([1 2]), [0 1], g, [2 2], [0 1], [0 1]);
+  };
+  for k = 1:rows(cases)
+    call = cases{k, 2};
+    for j = 1:1000
+      call();
+    end
+    before = resident_kb();
+    for j = 1:calls
+      call();
+    end
+    grown = resident_kb() - before;
+    if grown >= limit
+      error("test_complex_growth:grown", "%s: the process grew by %d kB over %d calls", ...
+            cases{k, 1}, grown, calls);
+    end
+  end
+end
+
+function kb = resident_kb()
+  status = fileread("/proc/self/status");
+  t = regexp(status, 'VmRSS:\s*(\d+)', "tokens");
+  kb = str2double(t{1}{1});
+end
