@@ -107,6 +107,24 @@ void BM_jacobian(benchmark::State& state) {
 }
 BENCHMARK(BM_jacobian)->Unit(benchmark::kMicrosecond);
 
+// The zero-filled allocation of J alone, the share of BM_jacobian that the
+// reference, writing into a J held across iterations, does not pay.
+void BM_zerofilledJ(benchmark::State& state) {
+    std::vector<double> f = testmap();
+    const size_t count = (size_t)ntrmsum(NVARS, 0, FDEG - 1) * ROWS * NVARS;
+    double ns = timedloop(state, [&] {
+        double* J = static_cast<double*>(mxCalloc(count, sizeof(double)));
+        benchmark::DoNotOptimize(J);
+        mxFree(J);
+    });
+    double* J = nullptr;
+    const uint8_t mask[NVARS] = {1, 1, 1, 1, 1, 1};
+    jacobian(f.data(), 0, FDEG, NVARS, ROWS, mask, 0, FDEG - 1, &J);
+    setoverreference(state, ns, referencens(state, f, J));
+    mxFree(J);
+}
+BENCHMARK(BM_zerofilledJ)->Unit(benchmark::kMicrosecond);
+
 // The degree kernels alone, adding into one J allocated once.
 void BM_addjacobianh(benchmark::State& state) {
     std::vector<double> f = testmap();
