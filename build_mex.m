@@ -105,9 +105,20 @@ end
 
 function link_plugin(name, inputs, includes, outdir)
 if in_octave()
-  run_mkoctfile([includes, inputs, {'-o', fullfile(outdir, [name '.' mexext()])}]);
+  run_mkoctfile([includes, inputs, export_options(), {'-o', fullfile(outdir, [name '.' mexext()])}]);
 else
   mex('-R2017b', cxx17_flag(), includes{:}, inputs{:}, '-outdir', outdir, '-output', name);
+end
+end
+
+% A plug-in exports only the symbols gateway/exports.map names, a GNU ld
+% version script (Linux). MATLAB's mex applies a version script of its own
+% with the same effect, and a second one would clash with it.
+function options = export_options()
+options = {};
+if isunix() && ~ismac()
+  root = fileparts(mfilename('fullpath'));
+  options = {['-Wl,--version-script=' fullfile(root, 'gateway', 'exports.map')]};
 end
 end
 

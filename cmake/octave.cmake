@@ -1,7 +1,6 @@
 # Octave plug-ins: each plug-in is a MODULE named <name>.mex in one folder,
 # ${CMAKE_BINARY_DIR}/mex, compiled against Octave's mex.h (separate-complex
-# API, the default of mkoctfile --mex). On Linux a MEX file links no Octave
-# library: its host symbols resolve when Octave loads it.
+# API, the default of mkoctfile --mex).
 
 find_program(MKOCTFILE mkoctfile REQUIRED)
 find_program(OCTAVE_CLI octave-cli REQUIRED)
@@ -12,13 +11,30 @@ set(OCTAVE_INCLUDE_DIRS ${octincdir} ${octparent})
 set(POLY_MEX_DIR ${CMAKE_BINARY_DIR}/mex)
 include(${CMAKE_CURRENT_LIST_DIR}/octpkg.cmake)
 
+# The plug-ins are linked by mkoctfile --mex itself, not by CMake's own rule.
+# What a loadable .mex file needs besides our objects differs by release and
+# only the installed Octave knows it: up to Octave 9 nothing (the host's
+# symbols resolve at load); from Octave 10 the MEX interface is a library of
+# its own (liboctmex), and Octave 11 loads only a file that defines
+# __octave_mex_soversion__ with the running Octave's value. mkoctfile --mex
+# compiles that definition and adds the library where the release wants them.
+# The rule holds for every MODULE library of this directory; the plug-ins are
+# the only ones.
+set(CMAKE_CXX_CREATE_SHARED_MODULE
+    "${MKOCTFILE} --mex <LINK_FLAGS> -o <TARGET> <OBJECTS> <LINK_LIBRARIES>")
+
+# What a plug-in exports (a version script, so on GNU ld targets only).
+set(POLY_MEX_EXPORTS ${CMAKE_SOURCE_DIR}/gateway/exports.map)
 function(poly_add_octave_plugins)
   foreach(name ${POLY_PLUGINS})
     poly_plugin_sources(${name} srcs)
     add_library(mex_${name} MODULE ${srcs})
     target_include_directories(mex_${name} PRIVATE ${CMAKE_SOURCE_DIR}/plugins/${name})
     target_link_libraries(mex_${name} PRIVATE gwframe polycore)
-    target_link_options(mex_${name} PRIVATE -Wl,-Bsymbolic)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      target_link_options(mex_${name} PRIVATE -Wl,--version-script=${POLY_MEX_EXPORTS})
+      set_property(TARGET mex_${name} APPEND PROPERTY LINK_DEPENDS ${POLY_MEX_EXPORTS})
+    endif()
     set_target_properties(mex_${name} PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ".mex"
                                                   LIBRARY_OUTPUT_DIRECTORY ${POLY_MEX_DIR})
   endforeach()
@@ -56,6 +72,12 @@ function(poly_add_octave_tests)
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   endforeach()
+
+  add_test(NAME octave.exports
+           COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
+                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); check_exports('${POLY_MEX_DIR}', plugin_names('${CMAKE_SOURCE_DIR}'));"
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(octave.exports PROPERTIES LABELS octave)
 
   # build_mex.m, the build script for users without CMake, builds every
   # plug-in into a fresh folder, and the end-to-end tests run against it.

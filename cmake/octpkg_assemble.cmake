@@ -16,7 +16,7 @@ file(GLOB helpfiles ${SRC}/inst/*.m)
 file(COPY ${helpfiles} DESTINATION ${tree}/inst)
 
 foreach(dir core gateway)
-  file(GLOB files ${SRC}/${dir}/*.cpp ${SRC}/${dir}/*.h)
+  file(GLOB files ${SRC}/${dir}/*.cpp ${SRC}/${dir}/*.h ${SRC}/${dir}/*.map)
   file(COPY ${files} DESTINATION ${tree}/src/${dir})
 endforeach()
 

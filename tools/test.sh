@@ -2,11 +2,12 @@
 # Every test: installs what is missing, builds the normal build (g++, Octave
 # plug-ins, C++ tests against the test host, Octave end-to-end tests) and the
 # checked build (clang++, AddressSanitizer + UBSan, fuzz smoke runs), and runs
-# ctest in both. FUZZ_SECONDS sets the length of each fuzz run (default 45).
+# ctest in both. FUZZ_SECONDS sets the length of each fuzz run (default 45),
+# JOBS the parallel build and test jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh || exit 1
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build build -j"$jobs" || exit 1

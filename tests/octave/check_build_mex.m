@@ -11,6 +11,7 @@ function check_build_mex(srcroot)
       error("check_build_mex:plugins", "built %s, expected %s", strjoin(built, " "), ...
             strjoin(expected, " "));
     end
+    check_exports(outdir, expected);
     addpath(outdir);
     for k = 1:numel(expected)
       if !strcmp(fileparts(which(expected{k})), outdir)

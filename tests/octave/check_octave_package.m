@@ -1,8 +1,8 @@
 function check_octave_package(archive, pkgname, srcroot)
   % check_octave_package(archive, pkgname, srcroot): the package archive
   % installs into a temporary prefix (nothing outside it changes), loads,
-  % provides every plug-in of the source tree with its help beside it, and
-  % the tests in every help file pass.
+  % provides every plug-in of the source tree with its help beside it, the
+  % plug-ins export only their entry points, and the tests in every help file pass.
   root = tempname();
   mkdir(root);
   pkg("prefix", fullfile(root, "share"), fullfile(root, "lib"));
@@ -19,6 +19,7 @@ function check_octave_package(archive, pkgname, srcroot)
               names{k}, where);
       end
     end
+    check_exports(fileparts(which(names{1})), names);
     run_help_tests(names);
     printf("package %s: %d functions installed, help and tests pass\n", pkgname, numel(names));
   unwind_protect_cleanup

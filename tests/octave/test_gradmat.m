@@ -36,26 +36,26 @@ function test_gradmat()
   expect_equal(iscomplex(S), false, "complex, S real");
 
   % Random maps against the reference.
-  rand("state", 42);
+  testrng("seed", 42);
   for trial = 1:80
-    M = randi(3);
-    N = randi([2 3]);
+    M = testrandi(3);
+    N = testrandi([2 3]);
     nf = zeros(M, N);
     nj = zeros(M, 1);
     for l = 1:M
-      nf(l, 1:N-1) = randi([0 2], 1, N - 1);
-      n = randi(2);
-      kind = randi(3);  % f only, both, nj only
+      nf(l, 1:N-1) = testrandi([0 2], 1, N - 1);
+      n = testrandi(2);
+      kind = testrandi(3);  % f only, both, nj only
       nf(l, N) = n * (kind != 3);
       nj(l) = n * (kind != 1);
     end
-    df = sort(randi([0 3], 1, 2));
-    d = sort(randi([0 3], 1, 2));
+    df = sort(testrandi([0 3], 1, 2));
+    d = sort(testrandi([0 3], 1, 2));
     R = prod(sum(nf(:, 1:N-1), 1));
     nyf = sum(nf(:, N));
-    f = randi([-3 3], R, ntrmsum(nyf, df(1), df(2)));
+    f = testrandi([-3 3], R, ntrmsum(nyf, df(1), df(2)));
     if mod(trial, 2) == 0 && !isempty(f)
-      f = complex(f, randi([-3 3], size(f)));
+      f = complex(f, testrandi([-3 3], size(f)));
     end
     expected = narrowed(ref_gradmat(f, nf, df, nj, d));
     J = gradmat(f, nf, df, nj, d);
@@ -111,7 +111,7 @@ function test_gradmat()
     @() gradmat(1, [65536 65536 0], 0, 0, 0), [in "f is too large."];
     @() gradmat([], [0 100], [0 50], 0, 0), [in "f is too large."];
     @() gradmat([], [16777216 0; 0 0], 1, [0; 100], [0 1]), [in "J is too large."];
-    % The documented checks before the size test win.
+    % The pairing and degree-order checks come before the size test and win.
     @() gradmat(1, [1 -1; 0 2], 0, [0; 3], 0), pairing;
     @() gradmat(1, [1 -1], [2 1], 0, 0), ...
         "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.";

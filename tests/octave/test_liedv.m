@@ -20,9 +20,9 @@ function test_liedv()
   % result gains its variables), row 3 only variables of g.
   nf = [2 3; 1 0; 1 0];
   ng = [3 3; 2 0; 0 2];
-  rand("state", 7);
-  f = randi([-3 3], 4, ntrmsum(3, 0, 2));
-  g = randi([-3 3], 5, ntrmsum(5, 0, 1));
+  testrng("seed", 7);
+  f = testrandi([-3 3], 4, ntrmsum(3, 0, 2));
+  g = testrandi([-3 3], 5, ntrmsum(5, 0, 1));
   [h, nh] = liedv(f, nf, [0 2], g, ng, [0 1], [0 2]);
   expect_equal(size(h), [4 ntrmsum(7, 0, 2)], "pairing example, size");
   expect_equal(nh, [2 3; 1 2; 1 2], "pairing example, nh");
@@ -32,8 +32,8 @@ function test_liedv()
   expect_equal(liedv(f, nf, [0 2], g2, ng, [0 1], [0 2]), h, "unused rows of g");
 
   % A matrix-valued map: nf = [2 2 3] gives R = 4.
-  f = randi([-3 3], 4, ntrmsum(3, 1, 2));
-  g = randi([-3 3], 3, ntrmsum(3, 0, 1));
+  f = testrandi([-3 3], 4, ntrmsum(3, 1, 2));
+  g = testrandi([-3 3], 3, ntrmsum(3, 0, 1));
   [h, nh] = liedv(f, [2 2 3], [1 2], g, [3 3], [0 1], [0 2]);
   expect_equal(nh, [2 2 3], "matrix map, nh");
   expect_equal(h, ref_liedv(f, [2 2 3], [1 2], g, [3 3], [0 1], [0 2]), "matrix map");
@@ -46,30 +46,30 @@ function test_liedv()
 
   % Random maps against the reference.
   for trial = 1:120
-    M = randi(3);
-    N = randi([2 3]);
+    M = testrandi(3);
+    N = testrandi([2 3]);
     nf = zeros(M, N);
     ng = zeros(M, 2);
     for l = 1:M
-      nf(l, 1:N-1) = randi([0 2], 1, N - 1);
-      n = randi(2);
-      kind = randi([0 7]);
+      nf(l, 1:N-1) = testrandi([0 2], 1, N - 1);
+      n = testrandi(2);
+      kind = testrandi([0 7]);
       nf(l, N) = n * bitand(kind, 1);
       ng(l, 1) = n * (bitand(kind, 2) != 0);
       ng(l, 2) = n * (bitand(kind, 4) != 0);
     end
-    df = sort(randi([0 3], 1, 2));
+    df = sort(testrandi([0 3], 1, 2));
     df(2) += 1;
-    dg = sort(randi([0 2], 1, 2));
-    d = sort(randi([0 3], 1, 2));
+    dg = sort(testrandi([0 2], 1, 2));
+    d = sort(testrandi([0 3], 1, 2));
     R = prod(sum(nf(:, 1:N-1), 1));
-    f = randi([-3 3], R, ntrmsum(sum(nf(:, N)), df(1), df(2)));
-    g = randi([-3 3], sum(ng(:, 1)), ntrmsum(sum(ng(:, 2)), dg(1), dg(2)));
+    f = testrandi([-3 3], R, ntrmsum(sum(nf(:, N)), df(1), df(2)));
+    g = testrandi([-3 3], sum(ng(:, 1)), ntrmsum(sum(ng(:, 2)), dg(1), dg(2)));
     if bitand(trial, 1) && !isempty(f)
-      f = complex(f, randi([-3 3], size(f)));
+      f = complex(f, testrandi([-3 3], size(f)));
     end
     if bitand(trial, 2) && !isempty(g)
-      g = complex(g, randi([-3 3], size(g)));
+      g = complex(g, testrandi([-3 3], size(g)));
     end
     expected = narrowed(ref_liedv(f, nf, df, g, ng, dg, d));
     h = liedv(f, nf, df, g, ng, dg, d);
@@ -140,7 +140,7 @@ function test_liedv()
     @() liedv(ones(1, 51), [1 1; 0 0], [0 50], 1, [1 1; 0 99], 0, 0), ...
         [in "the Jacobian of f is too large."];
     @() liedv(1, [1 1; 0 0], 1, 1, [1 1; 0 99], 0, [0 50]), [in "the result is too large."];
-    % The documented checks before the size tests win.
+    % The pairing check comes before the size tests and wins.
     @() liedv(1, [1 -1; 0 2], 0, 1, [0 0; 3 0], 0, 0), pairing;
     % The entries and the counts of the size tests before them (R = 0 would
     % pass f), the capacities after them.

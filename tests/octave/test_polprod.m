@@ -160,30 +160,44 @@ function h = slow_polprod(f, nf, df, g, ng, dg, d)
   end
 end
 
-function x = random_coefficients(m, n, makecomplex)
-  x = randi([-4 4], m, n);
+% Integer coefficients in -4..4, or in +-(1..4) when nonzero is true.
+function x = random_coefficients(m, n, makecomplex, nonzero)
+  if nonzero
+    x = (2 * testrandi([0 1], m, n) - 1) .* testrandi(4, m, n);
+  else
+    x = testrandi([-4 4], m, n);
+  end
   if makecomplex
-    x = complex(x, randi([-4 4], m, n));
+    x = complex(x, testrandi([-4 4], m, n));
   end
 end
 
+% Random cases against the product from the definitions. Every second case
+% "reaches": q = 1, a factor without variables starts at degree 0, d holds
+% the lowest degree df(1) + dg(1) of the product, and no real part of a
+% coefficient is zero. The lowest-degree parts of f(i) and g(k) are then
+% non-zero, so is their product (polynomials have no zero divisors), and
+% so is that case's result: half of the cases test non-zero products.
 function check_random_cases()
-  rand("state", 20240601);
-  nonzero = 0;
+  testrng("seed", 20240601);
   for t = 1:120
-    M = randi(3);
-    twocols = rand() < 0.5;
-    p = randi(3); q = randi(3); r = randi(3);
+    reaching = mod(t, 2) == 0;
+    M = testrandi(3);
+    twocols = testrng() < 0.5;
+    p = testrandi(3); q = testrandi(3); r = testrandi(3);
     if twocols
       r = 1;
     end
-    pc = accumarray(randi(M, p, 1), 1, [M 1]);
-    qc = accumarray(randi(M, q, 1), 1, [M 1]);
-    rc = accumarray(randi(M, r, 1), 1, [M 1]);
+    if reaching
+      q = 1;
+    end
+    pc = accumarray(testrandi(M, p, 1), 1, [M 1]);
+    qc = accumarray(testrandi(M, q, 1), 1, [M 1]);
+    rc = accumarray(testrandi(M, r, 1), 1, [M 1]);
     a = zeros(M, 1); b = zeros(M, 1); nv = 0;
     for i = 1:M
-      k = randi(3) * (nv < 5);
-      switch randi(4)
+      k = testrandi(3) * (nv < 5);
+      switch testrandi(4)
         case 1  % shared
           a(i) = k; b(i) = k;
         case 2  % f only
@@ -200,27 +214,34 @@ function check_random_cases()
       ng = [qc rc b];
     end
     % result ranges around the degrees the product reaches, some cut by them
-    df = randi([0 2]) + [0 randi([0 1])];
-    dg = randi([0 2]) + [0 randi([0 1])];
-    d = max(0, df(1) + dg(1) - 1 + randi([0 2])) + [0 randi([0 2])];
+    df = testrandi([0 2]) + [0 testrandi([0 1])];
+    dg = testrandi([0 2]) + [0 testrandi([0 1])];
+    d = max(0, df(1) + dg(1) - 1 + testrandi([0 2])) + [0 testrandi([0 2])];
+    if reaching
+      df(1) *= any(a);
+      dg(1) *= any(b);
+      lowest = df(1) + dg(1);
+      d = [max(0, lowest - testrandi([0 1])), lowest + testrandi([0 2])];
+    end
     d(2) = min(d(2), 5);
-    f = random_coefficients(p * q, rows(reduced_exponents(a, df(1), df(2))), rand() < 0.5);
-    g = random_coefficients(q * r, rows(reduced_exponents(b, dg(1), dg(2))), rand() < 0.5);
+    f = random_coefficients(p * q, rows(reduced_exponents(a, df(1), df(2))), testrng() < 0.5, ...
+                            reaching);
+    g = random_coefficients(q * r, rows(reduced_exponents(b, dg(1), dg(2))), testrng() < 0.5, ...
+                            reaching);
     label = sprintf("case %d: nf = %s, ng = %s, df = %s, dg = %s, d = %s, f %s, g %s", t, ...
                     mat2str(nf), mat2str(ng), mat2str(df), mat2str(dg), mat2str(d), ...
                     ifelse_text(iscomplex(f)), ifelse_text(iscomplex(g)));
     h = polprod(f, nf, df, g, ng, dg, d);
     expected = slow_polprod(f, nf, df, g, ng, dg, d);
+    if reaching && !all(any(expected != 0, 2))
+      error("test_polprod:vacuous", "%s: a reaching case has a zero entry of the product", label);
+    end
     expect_equal(size(h), size(expected), label);
     expect_equal(real(h), real(expected), [label ", real part"]);
     expect_equal(imag(h), imag(expected), [label ", imaginary part"]);
     if !iscomplex(f) && iscomplex(h)
       error("test_polprod:complex", "%s: a real f gave a complex h", label);
     end
-    nonzero += any(expected(:) != 0);
-  end
-  if nonzero < 60
-    error("test_polprod:vacuous", "only %d of 120 random products are non-zero", nonzero);
   end
 end
 

@@ -75,23 +75,22 @@ function test_pows()
                "reference order, n = [2; 1]");
 
   % Polynomial maps: coefficients times pows against term-by-term evaluation.
-  rand("seed", 17);
-  randn("seed", 17);
+  testrng("seed", 17);
   divisions = {3, [1; 2], [2; 1], [2; 0; 2], [0; 1; 1; 1], [3; 2], [1; 0; 3; 1]};
   for c = 1:numel(divisions)
     n = divisions{c};
     m = sum(n);
     for t = 1:3
-      d0 = floor(3 * rand());
-      d1 = d0 + floor(3 * rand());
-      x = randn(m, 1);
+      d0 = floor(3 * testrng());
+      d1 = d0 + floor(3 * testrng());
+      x = testrandn(m, 1);
       if t == 3
-        x = x + 1i * randn(m, 1);
+        x = x + 1i * testrandn(m, 1);
       end
       E = reduced_exponents(n, d0, d1);
-      C = randn(4, rows(E));
+      C = testrandn(4, rows(E));
       if t >= 2
-        C = C + 1i * randn(size(C));
+        C = C + 1i * testrandn(size(C));
       end
       label = sprintf("map, n = %s, d = [%d %d], case %d", mat2str(n'), d0, d1, t);
       expect_equal(C * pows(x, n, [d0 d1]), C * monomial_values(E, x), label, 1e-12);

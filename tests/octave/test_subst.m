@@ -122,17 +122,17 @@ function [nf, ng] = random_sizes(rows_, outcols)
   nf = zeros(rows_, outcols + 1);
   ng = zeros(rows_, 2);
   for l = 1:rows_
-    nf(l, 1:outcols) = randi([0 2], 1, outcols);
-    a = randi([0 2]);
+    nf(l, 1:outcols) = testrandi([0 2], 1, outcols);
+    a = testrandi([0 2]);
     if a == 0
-      b = randi([0 2]);
-    elseif rand() < 0.3
+      b = testrandi([0 2]);
+    elseif testrng() < 0.3
       b = 0;
     else
       b = a;
     end
     nf(l, end) = a;
-    ng(l, :) = [b, randi([0 2])];
+    ng(l, :) = [b, testrandi([0 2])];
   end
   if rows_ > 0 && all(nf(:, end) == 0)
     nf(1, end) = 1;
@@ -157,12 +157,11 @@ function y = substituted_values(nf, ng, gx)
 end
 
 function check_against_evaluation()
-  rand("seed", 271828);
-  randn("seed", 271828);
+  testrng("seed", 271828);
   for t = 1:60
-    [nf, ng] = random_sizes(randi([1 3]), randi([1 2]));
-    df = sort(randi([0 3], 1, 2));
-    dg = sort(randi([0 2], 1, 2));
+    [nf, ng] = random_sizes(testrandi([1 3]), testrandi([1 2]));
+    df = sort(testrandi([0 3], 1, 2));
+    dg = sort(testrandi([0 2], 1, 2));
     D = max(df(2) * dg(2), 1);
     R = prod(sum(nf(:, 1:end - 1), 1));
     flen = nf(:, end);
@@ -170,13 +169,13 @@ function check_against_evaluation()
     ef = reduced_exponents(flen, df(1), df(2));
     eg = reduced_exponents(glen, dg(1), dg(2));
     eh = reduced_exponents(glen, 0, D);
-    f = randn(R, rows(ef));
-    g = randn(sum(ng(:, 1)), rows(eg));
+    f = testrandn(R, rows(ef));
+    g = testrandn(sum(ng(:, 1)), rows(eg));
     if mod(t, 3) == 0
-      f = f + 1i * randn(size(f));
+      f = f + 1i * testrandn(size(f));
     end
     if mod(t, 4) == 0
-      g = g + 1i * randn(size(g));
+      g = g + 1i * testrandn(size(g));
     end
     label = sprintf("case %d: nf=%s ng=%s df=%s dg=%s", t, mat2str(nf), mat2str(ng), ...
                     mat2str(df), mat2str(dg));
@@ -191,15 +190,15 @@ function check_against_evaluation()
       gread = real(g);  % the real path reads g's real part only
     end
     for p = 1:3
-      x = randn(sum(glen), 1);
+      x = testrandn(sum(glen), 1);
       y = substituted_values(nf, ng, gread * monomial_values(eg, x));
       want = f * monomial_values(ef, y);
       got = h * monomial_values(eh, x);
       expect_close(got, want, [label, " at a random point"], 1e-9);
     end
     % A cut result is the uncut one's columns of the degrees kept.
-    d0 = randi([0 D]);
-    d1 = randi([d0 D]);
+    d0 = testrandi([0 D]);
+    d1 = testrandi([d0 D]);
     keep = sum(eh, 2) >= d0 & sum(eh, 2) <= d1;
     cut = subst(f, nf, df, g, ng, dg, [d0 d1]);
     expect_close(cut, h(:, keep), [label, sprintf(" cut to %d..%d", d0, d1)], 1e-12);
