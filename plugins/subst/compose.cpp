@@ -17,9 +17,10 @@
 // form the prefixes that share a parent side by side as lanes (see
 // composework); addcomph and addcomphcomplex, handed the buffers alone, take
 // the plain kernels. Both ways visit the same pairs in the same order.
-// Where two levels of prefixes fit the same bound and it forms fewer pairs,
-// compose walks level by level instead (see levelplan), each prefix formed
-// once for all degrees of f; the doubles stay the same.
+// Where two levels of prefixes fit that bound (or a fixed size) and it saves
+// a good part of the pairs, compose walks level by level instead (see
+// levelplan), each prefix formed once for all degrees of f; the doubles stay
+// the same.
 //
 // For one entry of the result, contributions arrive in the order of f's
 // degrees, then f's monomials in lex order; each is one product and one
@@ -570,8 +571,8 @@ static void freework(composework* cw, int32_t df1) {
 // parent's window for D), so it is the same double as in the walk degree by
 // degree. Level k's products are stored as the lanes of their parents: the
 // children Q*g_v, v = last(Q)..ny-1, side by side. It holds two levels at
-// once, so it is taken only where they fit the work memory bound and it
-// forms fewer pairs than the walk degree by degree.
+// once, so it is taken only where they fit the work memory and it saves a
+// good part of the pairs of the walk degree by degree (LEVEL_WALK_MINGAIN).
 struct levelplan {
     int32_t top;  // highest degree of f that adds anything; 0: none
     int32_t df0, df1, dg0, dg1, nx, ny, d0, d1;
@@ -720,17 +721,32 @@ static void composelevels(const levelplan* p, const double* fr, const double* fi
     }
 }
 
+// When the walk level by level pays. Its levels are fresh memory, touched
+// once per call, and each product writes a region of its own, where the
+// walk degree by degree reuses a few small buffers; so it must save a good
+// part of the pairs: measured (work memory of the two levels in brackets),
+// 4 variables, order 12, g with or without a constant term: 0.30x and 0.5x
+// the time for 3.4 and 1.8 times fewer pairs (12 MB, 4.9 MB); 6 variables,
+// order 6: about the same time for 1.8 times fewer (5.3 MB), 2.2 times
+// slower for 1.2 times fewer (3.1 MB); order 8, 1.4 times slower for 1.3
+// times fewer (26 MB). Up to LEVEL_WALK_BYTES it may pass the bound above.
+constexpr double LEVEL_WALK_MINGAIN = 1.5;
+constexpr int64_t LEVEL_WALK_BYTES = (int64_t)16 << 20;
+
 // The position set for the walk level by level, when that walk fits the
-// work memory bound beside it and forms fewer pairs; null otherwise.
+// work memory bound (or LEVEL_WALK_BYTES) beside it and saves enough pairs;
+// null otherwise.
 template <bool CPLX>
 static int32_t* levelset(const levelplan* p, int32_t ldg, int32_t n) {
-    if (p->top < 2 || p->pairs >= p->degreepairs || p->dg0 > p->d1) return nullptr;
+    if (p->top < 2 || p->degreepairs < LEVEL_WALK_MINGAIN * p->pairs || p->dg0 > p->d1)
+        return nullptr;
     const int32_t g1 = p->dg1 < p->d1 ? p->dg1 : p->d1;
     const int64_t parts = CPLX ? 2 : 1;
     const int64_t setsize = productpositionsetsize(0, p->d1 - p->dg0, p->dg0, g1, p->nx, p->d1);
     const int64_t bound =
-        WORK_MEMORY_FACTOR * parts *
-        operandbytes(p->df0, p->df1, p->dg0, p->dg1, p->nx, p->ny, ldg, n, p->d0, p->d1);
+        max64(WORK_MEMORY_FACTOR * parts *
+                  operandbytes(p->df0, p->df1, p->dg0, p->dg1, p->nx, p->ny, ldg, n, p->d0, p->d1),
+              LEVEL_WALK_BYTES);
     if ((double)parts * p->bytes >= (double)bound) return nullptr;
     const int64_t spare = bound - parts * (int64_t)p->bytes;
     int64_t products = 0;
