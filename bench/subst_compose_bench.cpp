@@ -5,8 +5,9 @@
 //
 // Counters: peak_bytes (work memory held at once, from the test host),
 // operand_bytes (f, g and the result), products (truncated products the
-// prefix cache performs), naive_products (one product per factor of every
-// monomial of f), pairs (coefficient multiply-adds inside those products),
+// kernel forms), naive_products (one product per factor of every monomial
+// of f), level_walk (1 when the kernel walks level by level), pairs
+// (coefficient multiply-adds inside the products of the walk taken),
 // ns_per_pair, once_pairs and levels_bytes (see countonce) and
 // pairs_over_once.
 #include <benchmark/benchmark.h>
@@ -138,7 +139,10 @@ void BM_TaylorMapComposition(benchmark::State& state) {
     auto run = [&] {
         compose(f.data(), 1, order, g.data(), dg0, order, nv, nv, nv, nv, r.data(), 1, order);
     };
+    thprobestart("compose.product");
     thresult once = thrun(run);
+    const int64_t formed = (int64_t)thproberecords().size();
+    thprobestop();
     if (!once.ok) {
         state.SkipWithError(once.error.c_str());
         return;
@@ -153,15 +157,19 @@ void BM_TaylorMapComposition(benchmark::State& state) {
     const double ns = std::chrono::duration<double, std::nano>(benchclock::now() - t0).count();
     walkcounts w = countwalk(nv, 1, order, dg0, order, 1, order);
     oncecounts single = countonce(nv, 1, order, dg0, order, 1, order);
+    // The walk the kernel took, told by the number of products it formed.
+    const bool levels = formed != w.products;
+    const double pairs = (double)(levels ? single.pairs : w.pairs);
+    state.counters["level_walk"] = levels ? 1 : 0;
     state.counters["once_pairs"] = (double)single.pairs;
-    state.counters["pairs_over_once"] = (double)w.pairs / (double)single.pairs;
+    state.counters["pairs_over_once"] = pairs / (double)single.pairs;
     state.counters["levels_bytes"] = (double)single.levelsbytes;
-    state.counters["ns_per_pair"] = ns / (double)state.iterations() / (double)w.pairs;
+    state.counters["ns_per_pair"] = ns / (double)state.iterations() / pairs;
     state.counters["peak_bytes"] = (double)once.peakbytes;
     state.counters["operand_bytes"] = (double)((f.size() + g.size() + r.size()) * sizeof(double));
-    state.counters["products"] = (double)w.products;
+    state.counters["products"] = (double)formed;
     state.counters["naive_products"] = (double)w.naive;
-    state.counters["pairs"] = (double)w.pairs;
+    state.counters["pairs"] = pairs;
 }
 
 BENCHMARK(BM_TaylorMapComposition)
