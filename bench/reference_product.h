@@ -94,6 +94,22 @@ double referencenanoseconds(int64_t iterations, Body&& body) {
     return nanoseconds(t0, benchclock::now());
 }
 
+// The ratio of the times of a and b, each run `iterations` times in batches
+// that alternate between the two, `batches` of each: the fastest batch of
+// one over the fastest of the other, so that a burst of load on the
+// machine in the middle of the run spoils neither.
+template <typename A, typename B>
+double alternatingratio(int64_t iterations, int32_t batches, A&& a, B&& b) {
+    const int64_t per = iterations / batches > 0 ? iterations / batches : 1;
+    double besta = 0, bestb = 0;
+    for (int32_t r = 0; r < batches; ++r) {
+        const double ta = referencenanoseconds(per, a), tb = referencenanoseconds(per, b);
+        if (r == 0 || ta < besta) besta = ta;
+        if (r == 0 || tb < bestb) bestb = tb;
+    }
+    return besta / bestb;
+}
+
 // Runs body once per iteration of state; the nanoseconds the loop takes.
 template <typename Body>
 double timedloop(benchmark::State& state, Body&& body) {

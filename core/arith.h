@@ -40,6 +40,7 @@ inline void complexaccumulate(double* hr, double* hi, double fr, double fi, doub
 // arithmetic on it is lane by lane, each lane rounded as a double.
 typedef double lanepair __attribute__((vector_size(2 * sizeof(double))));
 
+// The two doubles at p as one pair, and back.
 inline lanepair loadpair(const double* p) {
     lanepair x;
     memcpy(&x, p, sizeof x);

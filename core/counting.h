@@ -3,9 +3,7 @@
 // innermost index arithmetic of every kernel.
 #pragma once
 #include <cstdint>
-
-// Capacity of the count cache: rows 1..49 (variables), columns 0..49 (degree).
-constexpr int32_t NTRMTABLE_DIM = 50;
+#include "capacities.h"
 
 // Returned for a count that does not fit in 32 signed bits.
 constexpr int32_t COUNT_OUT_OF_RANGE = INT32_MIN;

@@ -17,7 +17,7 @@
 #include "monomial.h"
 
 // Capacity of the column-number table: the most variables a mask can have.
-constexpr int32_t JACOBIAN_MAXVARS = 100;
+constexpr int32_t JACOBIAN_MAXVARS = MAX_VARIABLES;
 
 // Capacity of a table of counts of one degree block: one count per variable
 // and per position 0..MONOM_MAXDEG - 1.

@@ -8,11 +8,11 @@
 // the higher degree, or the same degree and comes first in lex order.
 #pragma once
 #include <cstdint>
+#include "capacities.h"
 #include "monomial.h"
 
-// Capacities of a description: variables, and entries of a length list.
-constexpr int32_t VECDESC_MAXVARS = 100;
-constexpr int32_t MAX_SUBVECTORS = 50;
+// Variables of a description (its length list holds MAX_SUBVECTORS entries).
+constexpr int32_t VECDESC_MAXVARS = MAX_VARIABLES;
 
 struct vecdescription {
     int32_t numsv;                           // entries in the length list, empty ones included

@@ -8,9 +8,10 @@
 // larger exponent). For n = 3, d = 2: x0^2, x0x1, x0x2, x1^2, x1x2, x2^2.
 #pragma once
 #include <cstdint>
+#include "capacities.h"
 
 // Largest degree a monomial record can hold.
-constexpr int32_t MONOM_MAXDEG = 50;
+constexpr int32_t MONOM_MAXDEG = MAX_DEGREE;
 
 struct monom {
     int32_t vars[MONOM_MAXDEG];  // positions 0..deg-1: the variable list

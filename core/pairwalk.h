@@ -57,7 +57,7 @@ inline int32_t rewrite(int32_t* P, int32_t t, int32_t value, int32_t n, int32_t 
 
 // B's positions from j-1-m on moved from (v-1, n-1, ..., n-1) to (v, ..., v):
 // one v-1 and m copies of n-1 in P become m+1 copies of v.
-inline int32_t shiftandfill(int32_t* P, int32_t D, int32_t n, int32_t v, int32_t m) {
+[[maybe_unused]] int32_t shiftandfill(int32_t* P, int32_t D, int32_t n, int32_t v, int32_t m) {
     int32_t delta = 0;
     int32_t w = D - 1;
     if (m == 0) {
@@ -147,7 +147,7 @@ inline uint16_t stepcode(int32_t m, int32_t v, int32_t n) {
 // position 0 to c when c > 0; a step's code counts its position from the
 // list's end, so the walk of degree d-1 is the first part of that of degree d
 // and each later part copies one of its tails.
-inline void liststeps(int32_t d, int32_t n, uint16_t* steps) {
+[[maybe_unused]] void liststeps(int32_t d, int32_t n, uint16_t* steps) {
     int32_t count = 1;  // ntrm(n, degree built so far)
     for (int32_t deg = 1; deg <= d; ++deg) {
         const int32_t prev = count;

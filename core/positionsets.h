@@ -58,6 +58,7 @@ void addscalarprodset(const double* f, int32_t f0, int32_t f1, int32_t sf, const
                       int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
                       int32_t h1, int32_t sh, const int32_t* set, bool subtract);
 
+// addscalarprodset on complex operands.
 void addscalarprodsetcomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
                              int32_t sf, const double* g_re, const double* g_im, int32_t g0,
                              int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,
@@ -73,6 +74,7 @@ void addscalarprodsetrows(const double* f, int32_t f0, int32_t f1, int32_t sf, c
                           int32_t g0, int32_t g1, int32_t sg, int32_t n, double* h, int32_t h0,
                           int32_t h1, int32_t sh, int32_t nrows, const int32_t* set, bool subtract);
 
+// addscalarprodsetrows on complex operands.
 void addscalarprodsetrowscomplex(const double* f_re, const double* f_im, int32_t f0, int32_t f1,
                                  int32_t sf, const double* g_re, const double* g_im, int32_t g0,
                                  int32_t g1, int32_t sg, int32_t n, double* h_re, double* h_im,

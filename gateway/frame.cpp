@@ -165,22 +165,30 @@ void checkcoefsize(const gwinfo* gw, const char* argname, const mxArray* a, int3
             static_cast<long>(cols));
 }
 
+// The capacity checks below keep every fixed array of the core and the
+// gateways within bounds: monomial records, the composition's prefix
+// buffers and the layout's tables are indexed by degrees up to GW_MAXDEGREE.
+static_assert(GW_MAXDEGREE <= MONOM_MAXDEG, "an accepted degree fits a monomial record");
+
+// Raises message, given the usage, the name and the capacity, when count
+// exceeds capacity.
+static void checkcapacity(const gwinfo* gw, const char* message, const char* name, int64_t count,
+                          int32_t capacity) {
+    if (count > capacity) gwerror(message, gw->usage, name, static_cast<long>(capacity));
+}
+
 void checkdegcap(const gwinfo* gw, const char* argname, int32_t d1) {
-    if (d1 > GW_MAXDEGREE)
-        gwerror("ERROR: In %s, elements of %s must be <= %ld.", gw->usage, argname,
-                static_cast<long>(GW_MAXDEGREE));
+    checkcapacity(gw, "ERROR: In %s, elements of %s must be <= %ld.", argname, d1, GW_MAXDEGREE);
 }
 
 void checklistcap(const gwinfo* gw, const char* what, int32_t entries) {
-    if (entries > MAX_SUBVECTORS)
-        gwerror("ERROR: In %s, %s has more than %ld sub-vectors.", gw->usage, what,
-                static_cast<long>(MAX_SUBVECTORS));
+    checkcapacity(gw, "ERROR: In %s, %s has more than %ld sub-vectors.", what, entries,
+                  MAX_SUBVECTORS);
 }
 
 void checkvarcap(const gwinfo* gw, const char* what, int64_t nvars) {
-    if (nvars > VECDESC_MAXVARS)
-        gwerror("ERROR: In %s, %s has more than %ld variables.", gw->usage, what,
-                static_cast<long>(VECDESC_MAXVARS));
+    checkcapacity(gw, "ERROR: In %s, %s has more than %ld variables.", what, nvars,
+                  VECDESC_MAXVARS);
 }
 
 void checkcountentry(const gwinfo* gw, const char* matname, double x) {

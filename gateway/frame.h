@@ -1,15 +1,30 @@
 // The gateway frame shared by all eight plug-ins: the integer conversion of
-// MATLAB doubles, degree ranges, and the shared checks and messages, which
-// every gateway runs in one fixed order before it computes anything:
-//   input count, output count, type of every input, (realness), the
-//   gateway's own shape checks, shape of every degree range, the gateway's
-//   size-matrix pass, order of every degree range, size of every
-//   coefficient matrix.
-// Every failure raises one "ERROR: " message through mexErrMsgTxt, which
-// does not return.
+// MATLAB doubles, degree ranges, and the shared checks and messages.
+//
+// Every gateway runs its checks in one fixed order before it computes
+// anything; the first failing check raises its message:
+//   1. input count, output count, type of every input (and, where a gateway
+//      takes real inputs only, their realness);
+//   2. the gateway's own shape checks of its size arguments;
+//   3. shape of every degree range;
+//   4. the gateway's pass over its size matrices, counting only (the pairing
+//      of their rows, their sums);
+//   5. order of every degree range;
+//   6. every entry of a size matrix is a count (>= 0, not NaN, below 2^31),
+//      and the counts the expected sizes are formed from fit in 32 bits;
+//   7. size of every coefficient matrix;
+//   8. the fixed capacities (sub-vector lists, variable counts, the degree of
+//      a monomial record), and every count that is allocated or walked fits
+//      in 32 bits.
+// Only then are the sub-vector lists and masks written, so that no input can
+// write past them, and the first work array is allocated after the last
+// check. Each gateway lists the steps that are its own; the map gateways run
+// them along one road (mapgateway.h). Every failure raises one "ERROR: "
+// message through mexErrMsgTxt, which does not return.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "capacities.h"
 #include "hostapi.h"
 
 // Capacity of a formatted message.
@@ -19,7 +34,7 @@ constexpr int32_t MSG_BUFSIZE = 200;
 constexpr int32_t INTCONV_INVALID = INT32_MIN;
 
 // Highest degree any degree range may reach (the capacity of a monomial record).
-constexpr int32_t GW_MAXDEGREE = 50;
+constexpr int32_t GW_MAXDEGREE = MAX_DEGREE;
 
 // What the frame needs to know of one gateway.
 struct gwinfo {
@@ -98,6 +113,7 @@ struct sizematrix {
     int32_t n;
 };
 
+// The size matrix a as the gateways read it.
 sizematrix readsizematrix(const mxArray* a);
 
 // Cell (row, col) of s, both counted from 0.

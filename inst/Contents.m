@@ -13,6 +13,9 @@
 %   liedv    - Derivative of a polynomial map along a polynomial vector field.
 %   subst    - Composition of polynomial maps, truncated to a range of degrees.
 %
+% Truncated polynomials, row by row
+%   tpolymul - Products of truncated polynomials, row by row.
+%
 % Each function is a compiled plug-in; the same-named .m file holds its
 % help text and its tests (test pows). The global variable errorcheckflag
 % switches the argument checks of ntrm and ntrmsum on.

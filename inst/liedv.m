@@ -35,12 +35,8 @@
 %         max(nf(i,N), ng(i,1), ng(i,2)).
 %
 %   Reduced order
-%     Columns of every coefficient matrix run over the monomials of the
-%     degree range, lowest degree first. Within one degree, monomials with
-%     more factors from the first sub-vector come first; among those with
-%     equally many, the first sub-vector's parts are compared in
-%     lexicographic order (x1*x1, x1*x2, x2*x2, ...), and ties are broken
-%     by the next sub-vectors in the same way (see pows).
+%     Columns of every coefficient matrix run over the monomials of its
+%     degree range in the reduced order of its sub-vectors (help pows).
 %
 %   Examples
 %     % f = x1*x2 (columns x1^2, x1*x2, x2^2) along the rotation field

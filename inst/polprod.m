@@ -38,12 +38,8 @@
 %         [nf(:,1), max(nf(:,3), ng(:,2))].
 %
 %   Reduced order
-%     Columns of every coefficient matrix run over the monomials of the
-%     degree range, lowest degree first. Within one degree, monomials with
-%     more factors from the first sub-vector come first; among those with
-%     equally many, the first sub-vector's parts are compared in
-%     lexicographic order (x1*x1, x1*x2, x2*x2, ...), and ties are broken
-%     by the next sub-vectors in the same way (see pows).
+%     Columns of every coefficient matrix run over the monomials of its
+%     degree range in the reduced order of its sub-vectors (help pows).
 %
 %   Examples
 %     % One variable x: f = [x, 2x] (1-by-2, degree 1), g = [1 + x; 3]

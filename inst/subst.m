@@ -33,12 +33,8 @@
 %     nh  size matrix of h: nf with its last column replaced by ng(:,2).
 %
 %   Reduced order
-%     Columns of every coefficient matrix run over the monomials of the
-%     degree range, lowest degree first. Within one degree, monomials with
-%     more factors from the first sub-vector come first; among those with
-%     equally many, the first sub-vector's parts are compared in
-%     lexicographic order (x1*x1, x1*x2, x2*x2, ...), and ties are broken
-%     by the next sub-vectors in the same way (see pows).
+%     Columns of every coefficient matrix run over the monomials of its
+%     degree range in the reduced order of its sub-vectors (help pows).
 %
 %   Examples
 %     % f = y1*y2 (columns y1^2, y1*y2, y2^2), g = (x1 + x2, x1 - x2):

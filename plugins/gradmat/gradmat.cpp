@@ -5,164 +5,127 @@
 // there and nj(l) of them are differentiated by. The Jacobian lives on the
 // common list of the sub-vectors where either is non-zero; f is widened to
 // that list (mask F), and the kernel differentiates by the variables of
-// mask D. Row r*nnj + c of J is the derivative of component r by the c-th
-// chosen variable.
+// mask D (the road of mapgateway.h). Row r*nnj + c of J is the derivative
+// of component r by the c-th chosen variable.
 //
-// Order of the checks (the first failing one raises its message):
-//   1. input count, output count, type of every input;
+// Its own steps in the frame's order of checks (frame.h):
 //   2. nf has at least 2 columns, nj is a column, both the same rows;
-//   3. shape of df, d;
-//   4. the row pass, counting only: the pairing message of the first row
-//      whose nf(l,N) and nj(l) are non-zero and differ;
-//   5. order of df, d;
-//   6. every entry of nf and nj is a count (>= 0, not NaN, below 2^31), and
-//      the component count R, nyf and f's column count fit in 32 bits: the
-//      expected size is formed from them, so they come before the size test;
+//   4. the row pass: the pairing message of the first row whose nf(l,N) and
+//      nj(l) are non-zero and differ;
+//   6. the component count R, nyf and f's column count: the expected size is
+//      formed from them;
 //   7. size of f;
-//   8. the fixed capacities (the sub-vector lists and variable counts of f
-//      and of J, the degree of a monomial record) and every count that is
-//      allocated or walked fits in 32 bits.
-// Only then are the sub-vector lists and masks written, so that no input can
-// write past them, and the first work array is allocated after the last check.
+//   8. the sub-vector lists and variable counts of f and of J, the degree of
+//      a monomial record, and every count that is allocated or walked.
 #include "counting.h"
 #include "frame.h"
-#include "layout.h"
-#include "lexparts.h"
+#include "mapgateway.h"
 
 static const gwinfo GRADMAT = {"gradmat", "gradmat(f,nf,df,nj,d)", 5, 5, 2};
 
-// What the row pass finds. Counts of variables are 64-bit so that entries
-// of any value (converted to 32 bits each) cannot wrap them.
-struct rowcounts {
-    int32_t flistlen;  // entries of f's sub-vector list
-    int32_t jlistlen;  // entries of J's sub-vector list
-    int32_t nblocks;   // non-zero entries of nj
-    int64_t nyf;       // f's variables: sum of f's list
-    int64_t nvars;     // L, J's variables: sum of J's list
-    int64_t nnj;       // chosen variables: flags of mask D
-};
+namespace {
 
-// The lists and masks of the call, filled by the second row pass.
+// The row pass's lists of f and of J, and two masks over J's variables L.
 struct rowlists {
-    int32_t flist[MAX_SUBVECTORS];
-    int32_t jlist[MAX_SUBVECTORS];
-    uint8_t maskf[VECDESC_MAXVARS];  // over L: variables of f
-    uint8_t maskd[VECDESC_MAXVARS];  // over L: variables differentiated by
-};
-
-static void appendflags(uint8_t* mask, int64_t at, int32_t count, uint8_t value) {
-    for (int32_t k = 0; k < count; ++k) mask[at + k] = value;
-}
-
-// One row: a = nf(l, N), b = nj(l), tested as doubles (NaN is non-zero and
-// differs from everything). With lists null only the counts advance.
-static void passrow(double a, double b, rowcounts* c, rowlists* lists) {
-    if (a != 0) {
-        int32_t na = intconv(a);
-        if (lists) {
-            lists->flist[c->flistlen] = na;
-            lists->jlist[c->jlistlen] = na;
-            appendflags(lists->maskf, c->nvars, na, 1);
-            appendflags(lists->maskd, c->nvars, na, b != 0);
-        }
-        c->flistlen++;
-        c->jlistlen++;
-        c->nyf += na;
-        c->nvars += na;
-        if (b != 0) {
-            c->nnj += intconv(b);
-            c->nblocks++;
-            if (b != a)
-                gwerror("%s%s", "ERROR: In gradmat(f,nf,df,nj,d), corresponding elements of nj",
-                        "\nand last column of nf must be equal or zero.");
-        }
-    } else if (b != 0) {
-        int32_t nb = intconv(b);
-        if (lists) {
-            lists->jlist[c->jlistlen] = nb;
-            appendflags(lists->maskf, c->nvars, nb, 0);
-            appendflags(lists->maskd, c->nvars, nb, 1);
-        }
-        c->jlistlen++;
-        c->nnj += nb;
-        c->nblocks++;
-        c->nvars += nb;
-    }
-}
-
-static rowcounts passrows(const sizematrix* nf, const double* nj, rowlists* lists) {
-    rowcounts c = {0, 0, 0, 0, 0, 0};
-    for (int32_t l = 0; l < nf->m; ++l) passrow(cellof(nf, l, nf->n - 1), nj[l], &c, lists);
-    return c;
-}
-
-static void checkshapes(const sizematrix* nf, const mxArray* nj) {
-    if (nf->n < 2)
-        mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nf must have at least 2 columns.");
-    if (colsof(nj) != 1)
-        mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nj must be a column vector.");
-    if (rowsof(nj) != nf->m)
-        mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nf and nj must have same number of rows.");
-}
-
-// Degree ranges of f and of J.
-struct degreeranges {
-    int32_t f0, f1, j0, j1;
+    sublist f, j;
+    varmask fmask;    // variables of f
+    varmask dmask;    // variables differentiated by: nnj of them marked
+    int32_t nblocks;  // non-zero entries of nj
 };
 
 // Everything the computation needs, fixed by the checks.
-struct jacobiancall {
-    rowcounts counts;
+struct callrecord {
+    mapcall map;  // ng: nj; d: the degrees of J
     rowlists lists;
-    degreeranges deg;
     int32_t rows;   // R
     int32_t fcols;  // columns of f
 };
 
+}  // namespace
+
+// One row: a = nf(l, N), b = nj(l), tested as doubles (NaN is non-zero and
+// differs from everything).
+static void passrow(double a, double b, rowlists* L, rowpassmode mode) {
+    if (a != 0) {
+        appendlength(&L->f, intconv(a), mode);
+        appendlength(&L->j, intconv(a), mode);
+        appendflags(&L->fmask, intconv(a), true, mode);
+        appendflags(&L->dmask, intconv(a), b != 0, mode);
+        if (b != 0) {
+            L->nblocks++;
+            if (b != a)
+                mexErrMsgTxt(
+                    "ERROR: In gradmat(f,nf,df,nj,d), corresponding elements of nj\n"
+                    "and last column of nf must be equal or zero.");
+        }
+    } else if (b != 0) {
+        appendlength(&L->j, intconv(b), mode);
+        appendflags(&L->fmask, intconv(b), false, mode);
+        appendflags(&L->dmask, intconv(b), true, mode);
+        L->nblocks++;
+    }
+}
+
+static void passrows(callrecord* c, rowpassmode mode) {
+    const sizematrix* nf = &c->map.nf;
+    c->lists = rowlists{};
+    for (int32_t l = 0; l < nf->m; ++l)
+        passrow(cellof(nf, l, nf->n - 1), c->map.ng.x[l], &c->lists, mode);
+}
+
+static void checkshapes(const gwinfo*, const mapcall* m) {
+    const sizematrix* nf = &m->nf;
+    const sizematrix* nj = &m->ng;
+    if (nf->n < 2)
+        mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nf must have at least 2 columns.");
+    if (nj->n != 1) mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nj must be a column vector.");
+    if (nj->m != nf->m)
+        mexErrMsgTxt("ERROR: In gradmat(f,nf,df,nj,d), nf and nj must have same number of rows.");
+}
+
 // The numbers the size test of f is formed from; a count beyond 32 bits
 // cannot enter it.
-static void checkcountsfit(const sizematrix* nf, const sizematrix* nj, int64_t rows,
-                           jacobiancall* j) {
-    checkcountentries(&GRADMAT, "nf", nf);
-    checkcountentries(&GRADMAT, "nj", nj);
+static void checkcounts(callrecord* c) {
+    const mapcall* m = &c->map;
+    int64_t rows = columnsumproduct(m->nf.x, m->nf.m, m->nf.n - 1);
+    checkcountentries(&GRADMAT, "nf", &m->nf);
+    checkcountentries(&GRADMAT, "nj", &m->ng);
     checkfits(&GRADMAT, "f", rows);
-    checkvarsfit(&GRADMAT, "f", j->counts.nyf);
-    j->rows = static_cast<int32_t>(rows);
-    j->fcols = ntrmsum(static_cast<int32_t>(j->counts.nyf), j->deg.f0, j->deg.f1);
-    checkfits(&GRADMAT, "f", j->fcols);
+    checkvarsfit(&GRADMAT, "f", c->lists.f.vars);
+    c->rows = static_cast<int32_t>(rows);
+    c->fcols = ntrmsum(static_cast<int32_t>(c->lists.f.vars), m->df.d0, m->df.d1);
+    checkfits(&GRADMAT, "f", c->fcols);
 }
 
 // f in lex order over its own variables and widened to the L variables,
 // and J: their rows, columns and doubles.
-static void checkcapacities(const jacobiancall* j) {
-    const rowcounts* c = &j->counts;
-    const degreeranges* g = &j->deg;
-    checklistvarcaps(&GRADMAT, "f", c->flistlen, c->nyf);
-    checklistvarcaps(&GRADMAT, "J", c->jlistlen, c->nvars);
-    checkdegcap(&GRADMAT, "df", g->f1);
-    checkdegcap(&GRADMAT, "d", g->j1);
-    int32_t nvars = static_cast<int32_t>(c->nvars);
-    checkarrayfits(&GRADMAT, "f", j->rows, j->fcols);
-    checkarrayfits(&GRADMAT, "f", j->rows, ntrmsum(nvars, g->f0, g->f1));
-    checkarrayfits(&GRADMAT, "J", j->rows * c->nnj, ntrmsum(nvars, g->j0, g->j1));
+static void checkcapacities(callrecord* c) {
+    const rowlists* L = &c->lists;
+    const mapcall* m = &c->map;
+    checklistvarcaps(&GRADMAT, "f", L->f.count, L->f.vars);
+    checklistvarcaps(&GRADMAT, "J", L->j.count, L->j.vars);
+    checkdegcap(&GRADMAT, "df", m->df.d1);
+    checkdegcap(&GRADMAT, "d", m->d.d1);
+    int32_t nvars = static_cast<int32_t>(L->j.vars);
+    checkarrayfits(&GRADMAT, "f", c->rows, c->fcols);
+    checkarrayfits(&GRADMAT, "f", c->rows, ntrmsum(nvars, m->df.d0, m->df.d1));
+    checkarrayfits(&GRADMAT, "J", c->rows * L->dmask.marked, ntrmsum(nvars, m->d.d0, m->d.d1));
 }
 
-static void checkinputs(int nlhs, int nrhs, const mxArray* prhs[], jacobiancall* j) {
-    checkcommon(&GRADMAT, nlhs, nrhs, prhs);
-    sizematrix nf = readsizematrix(prhs[1]);
-    sizematrix nj = readsizematrix(prhs[3]);
-    checkshapes(&nf, prhs[3]);
-    degrange df = readdegrees(&GRADMAT, prhs[2], "df");
-    degrange d = readdegrees(&GRADMAT, prhs[4], "d");
-    degreeranges* g = &j->deg;
-    *g = {df.d0, df.d1, d.d0, d.d1};
-    j->counts = passrows(&nf, nj.x, nullptr);
-    checkdegorder(g->f0, g->f1,
+static void readdegreeranges(const gwinfo*, const mxArray* prhs[], mapcall* m) {
+    m->df = readdegrees(&GRADMAT, prhs[2], "df");
+    m->d = readdegrees(&GRADMAT, prhs[4], "d");
+}
+
+static void checkdegorders(const gwinfo*, const mapcall* m) {
+    checkdegorder(m->df.d0, m->df.d1,
                   "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.");
-    checkdegorder(g->j0, g->j1, "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.");
-    checkcountsfit(&nf, &nj, columnsumproduct(nf.x, nf.m, nf.n - 1), j);
-    checkcoefsize(&GRADMAT, "f", prhs[0], j->rows, j->fcols);
-    checkcapacities(j);
+    checkdegorder(m->d.d0, m->d.d1,
+                  "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.");
+}
+
+static void checksizes(const mxArray* prhs[], const callrecord* c) {
+    checkcoefsize(&GRADMAT, "f", prhs[0], c->rows, c->fcols);
 }
 
 // k: the last row of nf with a non-zero cell among its output columns.
@@ -176,7 +139,10 @@ static int32_t lastoutputrow(const sizematrix* nf) {
 // The size matrix of J: nf's output structure, then one row per block of
 // chosen variables in column N, and per row the larger of the variable
 // counts of f and of the differentiation in column N + 1.
-static mxArray* jacobiansizes(const sizematrix* nf, const double* nj, int32_t nblocks) {
+static mxArray* resultsizes(const callrecord* c) {
+    const sizematrix* nf = &c->map.nf;
+    const double* nj = c->map.ng.x;
+    int32_t nblocks = c->lists.nblocks;
     int32_t k = lastoutputrow(nf);
     int32_t m = k + nblocks > nf->m ? k + nblocks : nf->m;
     mxArray* s = mxCreateDoubleMatrix(m, nf->n + 1, mxREAL);
@@ -193,42 +159,46 @@ static mxArray* jacobiansizes(const sizematrix* nf, const double* nj, int32_t nb
     return s;
 }
 
-static int32_t jacobianrows(const jacobiancall* j) {
-    return j->rows * static_cast<int32_t>(j->counts.nnj);
+static int32_t jacobianrows(const callrecord* c) {
+    return c->rows * static_cast<int32_t>(c->lists.dmask.marked);
 }
 
-static int32_t jacobiancolumns(const jacobiancall* j) {
-    return ntrmsum(static_cast<int32_t>(j->counts.nvars), j->deg.j0, j->deg.j1);
+// Without a row, J is the empty matrix the host creates; the conversions
+// would walk every monomial without moving a double.
+static bool hasterms(const callrecord* c) {
+    return jacobianrows(c) != 0;
 }
 
-// f in lex order, widened to the L variables of J, differentiated; J (lex
-// order over L variables) goes into the output in the reduced order of J's
-// sub-vectors and is left to the host.
-static mxArray* jacobianmatrix(const mxArray* f, const jacobiancall* j) {
-    const degreeranges& g = j->deg;
-    int32_t nvars = static_cast<int32_t>(j->counts.nvars);
-    initvecdesc(j->counts.flistlen, j->lists.flist);
-    lexparts flex = tolexparts(f, mxIsComplex(f), g.f0, g.f1, j->rows, j->fcols);
-    lexparts fwide = widenparts(flex, nvars, g.f0, g.f1, j->rows, j->lists.maskf);
-    lexparts J = jacobianparts(fwide, g.f0, g.f1, nvars, j->rows, j->lists.maskd, g.j0, g.j1);
-    releaseparts(fwide);
-    initvecdesc(j->counts.jlistlen, j->lists.jlist);
-    return toreducedmatrix(J, g.j0, g.j1, jacobianrows(j), jacobiancolumns(j));
+// f in lex order, widened to the L variables of J, differentiated; J goes
+// into the output in the reduced order of J's sub-vectors.
+static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
+    const mapcall* m = &c->map;
+    const rowlists* L = &c->lists;
+    operand F = widen(tolex(m, prhs[0], &L->f, m->df, c->rows), &L->fmask);
+    operand J = jacobianof(F, &L->dmask, m->d);
+    release(F);
+    return toreduced(m, J, &L->j);
+}
+
+static mxArray* emptyresult(const callrecord* c) {
+    return zeroresult(&c->map, 0,
+                      ntrmsum(static_cast<int32_t>(c->lists.j.vars), c->map.d.d0, c->map.d.d1));
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    jacobiancall j;
-    checkinputs(nlhs, nrhs, prhs, &j);
-    sizematrix nf = readsizematrix(prhs[1]);
-    const double* nj = mxGetPr(prhs[3]);
-    passrows(&nf, nj, &j.lists);
-
-    if (nlhs == 2) plhs[1] = jacobiansizes(&nf, nj, j.counts.nblocks);
-    // Without a row, J is the empty matrix the host creates; the conversions
-    // would walk every monomial without moving a double.
-    if (jacobianrows(&j) == 0)
-        plhs[0] =
-            mxCreateDoubleMatrix(0, jacobiancolumns(&j), mxIsComplex(prhs[0]) ? mxCOMPLEX : mxREAL);
-    else
-        plhs[0] = jacobianmatrix(prhs[0], &j);
+    static const mapsteps<callrecord> steps = {
+        &GRADMAT,          // gradmat(f,nf,df,nj,d)
+        3,                 // nj
+        checkshapes,       // nf 2 columns or more, nj a column, same rows
+        readdegreeranges,  // df, d
+        passrows,          // pairing of nf(:,N) and nj by rows
+        checkdegorders,    // df, d
+        checkcounts,       // entries, and R, f's variables and columns fit
+        checksizes,        // f
+        checkcapacities,   // lists, variables, degrees, doubles
+        resultsizes,       // nJ
+        hasterms,          // a row of J
+        formresult,        // f widened, differentiated
+        emptyresult};      // J without rows
+    runmapgateway(steps, nlhs, plhs, nrhs, prhs);
 }

@@ -8,65 +8,58 @@
 // variables that g moves and the used rows of g are widened to the working
 // variables (sub-vectors where f or g has variables), multiplied and summed
 // there, and the sum is widened to the result's variables, which add the
-// sub-vectors where g only has components.
+// sub-vectors where g only has components (the road of mapgateway.h).
 //
-// Order of the checks (the first failing one raises its message):
-//   1. input count, output count, type of every input;
+// Its own steps in the frame's order of checks (frame.h):
 //   2. nf has at least 2 columns, ng exactly 2, both the same rows;
-//   3. shape of df, dg, d;
-//   4. the pairing pass over the rows, counting only: the pairing message of
-//      the first row whose non-zero entries among a, c and b disagree;
-//   5. order of df, dg, d;
-//   6. every entry of nf and ng is a count (>= 0, not NaN, below 2^31), and
-//      R, nyf, nyg, nx and the column counts of f and g fit in 32 bits: the
-//      expected sizes are formed from them, so they come before the size tests;
+//   4. the row pass: the pairing message of the first row whose non-zero
+//      entries among a, c and b disagree;
+//   6. R, nyf, nyg, nx and the column counts of f and g: the expected sizes
+//      are formed from them;
 //   7. size of f, then of g;
-//   8. the fixed capacities (the sub-vector lists and variable counts of f,
-//      g and the result, the degree of a monomial record) and every count
-//      that is allocated or walked fits in 32 bits. Every row that adds to
-//      nyg (the field row mask) or to nv (the extension masks of f and g)
-//      adds the same count to nr, so the check of nr bounds those masks too.
-// Only then are the sub-vector lists and masks written, so that no input can
-// write past them, and the first work array is allocated after the last check.
+//   8. the sub-vector lists and variable counts of f, g and the result, the
+//      degree of a monomial record, and every count that is allocated or
+//      walked. Every row that adds to nyg (the field row mask) or to nv (the
+//      extension masks of f and g) adds the same count to nr, so the check
+//      of nr bounds those masks too.
 #include "counting.h"
 #include "frame.h"
-#include "layout.h"
-#include "lexparts.h"
-#include "masks.h"
+#include "mapgateway.h"
 #include "positionsets.h"
 #include "products.h"
 
 static const gwinfo LIEDV = {"liedv", "liedv(f,nf,df,g,ng,dg,d)", 7, 7, 2};
 
-// What the pairing pass finds. Variable counts are 64-bit so that entries
-// of any value (converted to 32 bits each) cannot wrap them; they are also
-// the append positions of the second pass.
-struct paircounts {
-    int32_t flistlen;  // entries of f's variable sub-vectors
-    int32_t glistlen;  // entries of g's variable sub-vectors
-    int32_t rlistlen;  // entries of the result's variable sub-vectors
-    int64_t nyf;       // f's variables: the differentiation mask
-    int64_t nx;        // g's variables
-    int64_t nyg;       // g's rows: the field row mask
-    int64_t nv;        // working variables: the extension masks of f and g
-    int64_t nr;        // result variables: the result-extension mask
-    int64_t nd;        // differentiated variables, also the used rows of g
+namespace {
+
+// The row pass's lists of f, g and the result, and its masks.
+struct rowlists {
+    sublist f, g, r;
+    varmask diffmask;  // over f's variables: differentiated by (nd marked)
+    varmask rowmask;   // over g's rows: used as directions
+    varmask fextmask;  // over the working variables: f's
+    varmask gextmask;  // over the working variables: g's
+    varmask rextmask;  // over the result variables: working ones
 };
 
-struct pairlists {
-    int32_t flist[MAX_SUBVECTORS];
-    int32_t glist[MAX_SUBVECTORS];
-    int32_t rlist[MAX_SUBVECTORS];
-    uint8_t diffmask[VECDESC_MAXVARS];  // over f's variables: differentiated by
-    uint8_t rowmask[VECDESC_MAXVARS];   // over g's rows: used as directions
-    uint8_t fextmask[VECDESC_MAXVARS];  // over the working variables: f's
-    uint8_t gextmask[VECDESC_MAXVARS];  // over the working variables: g's
-    uint8_t rextmask[VECDESC_MAXVARS];  // over the result variables: working ones
+// Everything the computation needs, fixed by the checks.
+struct callrecord {
+    mapcall map;
+    rowlists lists;
+    degrange dj;   // the degrees of f's Jacobian
+    int32_t rows;  // R
+    int32_t nyg;   // rows of g
+    int32_t nd;    // differentiated variables, also the used rows of g
+    int32_t nv;    // working variables
+    int32_t fcols, gcols;
 };
+
+}  // namespace
 
 [[noreturn]] static void pairingerror() {
-    gwerror("%s%s", "ERROR: In liedv(f,nf,df,g,ng,dg,d), corresponding elements in\n",
-            "last column of nf and both columns of ng must be equal or zero.");
+    gwerror(
+        "ERROR: In liedv(f,nf,df,g,ng,dg,d), corresponding elements in\n"
+        "last column of nf and both columns of ng must be equal or zero.");
 }
 
 // The row's count: a, then c compared with it, then b with the count so
@@ -85,99 +78,53 @@ static int32_t rowcount(double a, double b, double c) {
     return n;
 }
 
-static void appendflags(uint8_t* mask, int64_t at, int32_t count, bool value) {
-    for (int32_t k = 0; k < count; ++k) mask[at + k] = value;
-}
-
-// One row; with lists null only the counts advance.
-static void pairrow(double a, double b, double c, paircounts* k, pairlists* lists) {
+static void passrow(double a, double b, double c, rowlists* L, rowpassmode mode) {
     int32_t n = rowcount(a, b, c);
     if (a != 0) {
-        if (lists) {
-            appendflags(lists->diffmask, k->nyf, n, b != 0);
-            lists->flist[k->flistlen] = n;
-        }
-        k->flistlen++;
-        k->nyf += n;
+        appendflags(&L->diffmask, n, b != 0, mode);
+        appendlength(&L->f, n, mode);
     }
-    if (c != 0) {
-        if (lists) lists->glist[k->glistlen] = n;
-        k->glistlen++;
-        k->nx += n;
-    }
+    if (c != 0) appendlength(&L->g, n, mode);
     if (a == 0 && b == 0 && c == 0) return;
-    if (lists) {
-        appendflags(lists->rextmask, k->nr, n, a != 0 || c != 0);
-        lists->rlist[k->rlistlen] = n;
-    }
-    k->rlistlen++;
-    k->nr += n;
-    if (b != 0) {
-        if (lists) appendflags(lists->rowmask, k->nyg, n, a != 0);
-        k->nyg += n;
-    }
-    if (a != 0 && b != 0) k->nd += n;
+    appendflags(&L->rextmask, n, a != 0 || c != 0, mode);
+    appendlength(&L->r, n, mode);
+    if (b != 0) appendflags(&L->rowmask, n, a != 0, mode);
     if (a != 0 || c != 0) {
-        if (lists) {
-            appendflags(lists->fextmask, k->nv, n, a != 0);
-            appendflags(lists->gextmask, k->nv, n, c != 0);
-        }
-        k->nv += n;
+        appendflags(&L->fextmask, n, a != 0, mode);
+        appendflags(&L->gextmask, n, c != 0, mode);
     }
 }
 
-static paircounts pairrows(const sizematrix* nf, const sizematrix* ng, pairlists* lists) {
-    paircounts k = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+static void passrows(callrecord* c, rowpassmode mode) {
+    const sizematrix* nf = &c->map.nf;
+    const sizematrix* ng = &c->map.ng;
+    c->lists = rowlists{};
     for (int32_t l = 0; l < nf->m; ++l)
-        pairrow(cellof(nf, l, nf->n - 1), cellof(ng, l, 0), cellof(ng, l, 1), &k, lists);
-    return k;
-}
-
-// Degree ranges of f, g, f's Jacobian and the result.
-struct degreeranges {
-    int32_t f0, f1, g0, g1, j0, j1, h0, h1;
-};
-
-static void readdegreeranges(const mxArray* const* prhs, degreeranges* deg) {
-    degrange f = readdegrees(&LIEDV, prhs[2], "df");
-    degrange g = readdegrees(&LIEDV, prhs[5], "dg");
-    degrange h = readdegrees(&LIEDV, prhs[6], "d");
-    deg->f0 = f.d0, deg->f1 = f.d1;
-    deg->g0 = g.d0, deg->g1 = g.d1;
-    deg->h0 = h.d0, deg->h1 = h.d1;
+        passrow(cellof(nf, l, nf->n - 1), cellof(ng, l, 0), cellof(ng, l, 1), &c->lists, mode);
 }
 
 // The Jacobian's degrees: one below f's, and 0 for f's degree 0.
-static void setjacobiandegrees(degreeranges* deg) {
-    deg->j0 = deg->f0 > 0 ? deg->f0 - 1 : 0;
-    deg->j1 = deg->f1 > 0 ? deg->f1 - 1 : 0;
+static degrange jacobiandegrees(degrange df) {
+    return {df.d0 > 0 ? df.d0 - 1 : 0, df.d1 > 0 ? df.d1 - 1 : 0};
 }
-
-// Everything the computation needs, fixed by the checks.
-struct liedvcall {
-    paircounts counts;
-    pairlists lists;
-    degreeranges deg;
-    int32_t rows;  // R
-    int32_t nd;
-    int32_t nv;
-    int32_t fcols, gcols;
-    bool complex;
-};
 
 // The numbers the size tests of f and g are formed from; a count beyond 32
 // bits cannot enter them.
-static void checkcountsfit(const sizematrix* nf, const sizematrix* ng, int64_t rows, liedvcall* c) {
-    const paircounts* k = &c->counts;
-    checkcountentries(&LIEDV, "nf", nf);
-    checkcountentries(&LIEDV, "ng", ng);
+static void checkcounts(callrecord* c) {
+    const rowlists* L = &c->lists;
+    const mapcall* m = &c->map;
+    int64_t rows = columnsumproduct(m->nf.x, m->nf.m, m->nf.n - 1);
+    c->dj = jacobiandegrees(m->df);
+    checkcountentries(&LIEDV, "nf", &m->nf);
+    checkcountentries(&LIEDV, "ng", &m->ng);
     checkfits(&LIEDV, "f", rows);
-    checkvarsfit(&LIEDV, "f", k->nyf);
-    checkfits(&LIEDV, "g", k->nyg);
-    checkvarsfit(&LIEDV, "g", k->nx);
+    checkvarsfit(&LIEDV, "f", L->f.vars);
+    checkfits(&LIEDV, "g", L->rowmask.length);
+    checkvarsfit(&LIEDV, "g", L->g.vars);
     c->rows = static_cast<int32_t>(rows);
-    c->fcols = ntrmsum(static_cast<int32_t>(k->nyf), c->deg.f0, c->deg.f1);
-    c->gcols = ntrmsum(static_cast<int32_t>(k->nx), c->deg.g0, c->deg.g1);
+    c->nyg = static_cast<int32_t>(L->rowmask.length);
+    c->fcols = ntrmsum(static_cast<int32_t>(L->f.vars), m->df.d0, m->df.d1);
+    c->gcols = ntrmsum(static_cast<int32_t>(L->g.vars), m->dg.d0, m->dg.d1);
     checkfits(&LIEDV, "f", c->fcols);
     checkfits(&LIEDV, "g", c->gcols);
 }
@@ -185,52 +132,46 @@ static void checkcountsfit(const sizematrix* nf, const sizematrix* ng, int64_t r
 // Every work array of the call: f and g in lex order, f's Jacobian and g
 // over their own and over the working variables, the sum over the working
 // variables and widened to the result's.
-static void checkarrays(const liedvcall* c) {
-    const paircounts* k = &c->counts;
-    const degreeranges* deg = &c->deg;
-    int32_t nyf = static_cast<int32_t>(k->nyf);
-    int32_t nv = static_cast<int32_t>(k->nv), nr = static_cast<int32_t>(k->nr);
-    int64_t jrows = c->rows * k->nd;
+static void checkarrays(const callrecord* c) {
+    const rowlists* L = &c->lists;
+    const mapcall* m = &c->map;
+    int32_t nyf = static_cast<int32_t>(L->f.vars);
+    int32_t nv = static_cast<int32_t>(L->fextmask.length);
+    int32_t nr = static_cast<int32_t>(L->r.vars);
+    int64_t jrows = c->rows * L->diffmask.marked;
     checkarrayfits(&LIEDV, "f", c->rows, c->fcols);
-    checkarrayfits(&LIEDV, "g", k->nyg, c->gcols);
-    checkarrayfits(&LIEDV, "g", k->nyg, ntrmsum(nv, deg->g0, deg->g1));
-    checkarrayfits(&LIEDV, "the Jacobian of f", jrows, ntrmsum(nyf, deg->j0, deg->j1));
-    checkarrayfits(&LIEDV, "the Jacobian of f", jrows, ntrmsum(nv, deg->j0, deg->j1));
-    checkarrayfits(&LIEDV, "the result", c->rows, ntrmsum(nv, deg->h0, deg->h1));
-    checkarrayfits(&LIEDV, "the result", c->rows, ntrmsum(nr, deg->h0, deg->h1));
+    checkarrayfits(&LIEDV, "g", c->nyg, c->gcols);
+    checkarrayfits(&LIEDV, "g", c->nyg, ntrmsum(nv, m->dg.d0, m->dg.d1));
+    checkarrayfits(&LIEDV, "the Jacobian of f", jrows, ntrmsum(nyf, c->dj.d0, c->dj.d1));
+    checkarrayfits(&LIEDV, "the Jacobian of f", jrows, ntrmsum(nv, c->dj.d0, c->dj.d1));
+    checkarrayfits(&LIEDV, "the result", c->rows, ntrmsum(nv, m->d.d0, m->d.d1));
+    checkarrayfits(&LIEDV, "the result", c->rows, ntrmsum(nr, m->d.d0, m->d.d1));
 }
 
-static void checkcapacities(const liedvcall* c) {
-    const paircounts* k = &c->counts;
-    const degreeranges* deg = &c->deg;
-    checklistvarcaps(&LIEDV, "f", k->flistlen, k->nyf);
-    checklistvarcaps(&LIEDV, "g", k->glistlen, k->nx);
-    checklistvarcaps(&LIEDV, "the result", k->rlistlen, k->nr);
-    checkdegcap(&LIEDV, "df", deg->f1);
-    checkdegcap(&LIEDV, "dg", deg->g1);
-    checkdegcap(&LIEDV, "d", deg->h1);
+static void checkcapacities(callrecord* c) {
+    const rowlists* L = &c->lists;
+    const mapcall* m = &c->map;
+    checklistvarcaps(&LIEDV, "f", L->f.count, L->f.vars);
+    checklistvarcaps(&LIEDV, "g", L->g.count, L->g.vars);
+    checklistvarcaps(&LIEDV, "the result", L->r.count, L->r.vars);
+    checkdegcap(&LIEDV, "df", m->df.d1);
+    checkdegcap(&LIEDV, "dg", m->dg.d1);
+    checkdegcap(&LIEDV, "d", m->d.d1);
     checkarrays(c);
+    c->nd = static_cast<int32_t>(L->diffmask.marked);
+    c->nv = static_cast<int32_t>(L->fextmask.length);
 }
 
-static void checkinputs(int nlhs, int nrhs, const mxArray* prhs[], liedvcall* c) {
-    checkcommon(&LIEDV, nlhs, nrhs, prhs);
-    sizematrix nf = readsizematrix(prhs[1]);
-    sizematrix ng = readsizematrix(prhs[4]);
-    checkmapsizeshapes(&LIEDV, &nf, &ng);
-    readdegreeranges(prhs, &c->deg);
-    c->counts = pairrows(&nf, &ng, nullptr);
-    const degreeranges* deg = &c->deg;
-    checkmapdegorders(&LIEDV, {deg->f0, deg->f1}, {deg->g0, deg->g1}, {deg->h0, deg->h1});
-    setjacobiandegrees(&c->deg);
-    checkcountsfit(&nf, &ng, columnsumproduct(nf.x, nf.m, nf.n - 1), c);
+static void checksizes(const mxArray* prhs[], const callrecord* c) {
     checkcoefsize(&LIEDV, "f", prhs[0], c->rows, c->fcols);
-    checkcoefsize(&LIEDV, "g", prhs[3], static_cast<int32_t>(c->counts.nyg), c->gcols);
-    checkcapacities(c);
+    checkcoefsize(&LIEDV, "g", prhs[3], c->nyg, c->gcols);
 }
 
 // The size matrix of h: f's output columns, and per row the largest of the
 // three counts.
-static mxArray* resultsizes(const sizematrix* nf, const sizematrix* ng) {
+static mxArray* resultsizes(const callrecord* c) {
+    const sizematrix* nf = &c->map.nf;
+    const sizematrix* ng = &c->map.ng;
     mxArray* s = mxCreateDoubleMatrix(nf->m, nf->n, mxREAL);
     double* x = mxGetPr(s);
     int64_t outputcells = static_cast<int64_t>(nf->n - 1) * nf->m;
@@ -244,27 +185,19 @@ static mxArray* resultsizes(const sizematrix* nf, const sizematrix* ng) {
     return s;
 }
 
-static void squeezerows(lexparts p, int32_t n, int32_t d0, int32_t d1, int32_t rows,
-                        const uint8_t* mask) {
-    if (p.complex)
-        squeezeoutputcomplex(p.re, p.im, n, d0, d1, rows, mask);
-    else
-        squeezeoutput(p.re, n, d0, d1, rows, mask);
-}
-
 // All R*nd scalar products run over the same degree pairs and variables,
 // so one set of product positions, filled once, serves every one of them.
 // The memory a call may spend on it.
 constexpr int64_t SET_MAXBYTES = int64_t{1} << 26;
 
 // The set, or null when the products are better off without one.
-static int32_t* productset(const liedvcall* c) {
-    const degreeranges& g = c->deg;
+static int32_t* productset(const callrecord* c) {
+    const degrange g = c->map.dg, j = c->dj;
     int64_t products = static_cast<int64_t>(c->rows) * c->nd;
-    int64_t entries = productpositionsetsize(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1);
+    int64_t entries = productpositionsetsize(g.d0, g.d1, j.d0, j.d1, c->nv, c->map.d.d1);
     if (!positionsetpays(products, entries, SET_MAXBYTES)) return nullptr;
     int32_t* set = static_cast<int32_t*>(mxCalloc(static_cast<size_t>(entries), sizeof(int32_t)));
-    fillproductpositionset(g.g0, g.g1, g.j0, g.j1, c->nv, g.h1, set);
+    fillproductpositionset(g.d0, g.d1, j.d0, j.d1, c->nv, c->map.d.d1, set);
     return set;
 }
 
@@ -279,38 +212,41 @@ static void directionmajor(const double* from, double* to, int32_t rows, int32_t
             for (int32_t s = 0; s < nd; ++s) to[s * rows + i] = from[i * nd + s];
 }
 
-static lexparts directionmajorparts(lexparts J, int32_t rows, int32_t nd, int32_t columns) {
+static operand directionmajorparts(operand J, int32_t rows, int32_t nd) {
     if (rows == 1 || nd == 1) return J;
+    int32_t columns = ntrmsum(J.nvars, J.deg.d0, J.deg.d1);
     int64_t count = static_cast<int64_t>(rows) * nd * columns;
-    lexparts P = {newdoubles(count), J.complex ? newdoubles(count) : nullptr, J.complex};
+    operand P = J;
+    P.re = newdoubles(count);
+    P.im = J.im ? newdoubles(count) : nullptr;
     directionmajor(J.re, P.re, rows, nd, columns);
-    if (J.complex) directionmajor(J.im, P.im, rows, nd, columns);
-    releaseparts(J);
+    if (J.im) directionmajor(J.im, P.im, rows, nd, columns);
+    release(J);
     return P;
 }
 
 // Rows i = 0..R-1 of h += (row s of gw) * (row s*R + i of Jw): one first
 // factor, R second factors side by side, landing in the R rows of h.
-static void addproducts(lexparts gw, lexparts Jw, lexparts hw, int32_t s, const liedvcall* c,
+static void addproducts(operand gw, operand Jw, operand hw, int32_t s, const callrecord* c,
                         const int32_t* set) {
-    const degreeranges& g = c->deg;
-    int32_t R = c->rows, sg = static_cast<int32_t>(c->counts.nyg), sj = R * c->nd;
+    const degrange g = c->map.dg, j = c->dj, h = c->map.d;
+    int32_t R = c->rows, sg = c->nyg, sj = R * c->nd;
     int32_t t = s * R;
-    if (c->complex && set)
-        addscalarprodsetrowscomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t, Jw.im + t,
-                                    g.j0, g.j1, sj, c->nv, hw.re, hw.im, g.h0, g.h1, R, R, set,
+    if (c->map.complex && set)
+        addscalarprodsetrowscomplex(gw.re + s, gw.im + s, g.d0, g.d1, sg, Jw.re + t, Jw.im + t,
+                                    j.d0, j.d1, sj, c->nv, hw.re, hw.im, h.d0, h.d1, R, R, set,
                                     false);
     else if (set)
-        addscalarprodsetrows(gw.re + s, g.g0, g.g1, sg, Jw.re + t, g.j0, g.j1, sj, c->nv, hw.re,
-                             g.h0, g.h1, R, R, set, false);
-    else if (c->complex)
+        addscalarprodsetrows(gw.re + s, g.d0, g.d1, sg, Jw.re + t, j.d0, j.d1, sj, c->nv, hw.re,
+                             h.d0, h.d1, R, R, set, false);
+    else if (c->map.complex)
         for (int32_t i = 0; i < R; ++i)
-            addscalarprodcomplex(gw.re + s, gw.im + s, g.g0, g.g1, sg, Jw.re + t + i, Jw.im + t + i,
-                                 g.j0, g.j1, sj, c->nv, hw.re + i, hw.im + i, g.h0, g.h1, R, false);
+            addscalarprodcomplex(gw.re + s, gw.im + s, g.d0, g.d1, sg, Jw.re + t + i, Jw.im + t + i,
+                                 j.d0, j.d1, sj, c->nv, hw.re + i, hw.im + i, h.d0, h.d1, R, false);
     else
         for (int32_t i = 0; i < R; ++i)
-            addscalarprod(gw.re + s, g.g0, g.g1, sg, Jw.re + t + i, g.j0, g.j1, sj, c->nv,
-                          hw.re + i, g.h0, g.h1, R, false);
+            addscalarprod(gw.re + s, g.d0, g.d1, sg, Jw.re + t + i, j.d0, j.d1, sj, c->nv,
+                          hw.re + i, h.d0, h.d1, R, false);
 }
 
 // h row i += (row s of g) * (row s*R + i of J) for every i and s: g's used
@@ -318,62 +254,58 @@ static void addproducts(lexparts gw, lexparts Jw, lexparts hw, int32_t s, const 
 // each monomial holds rows*nd values, h one value per row. Every entry of h
 // takes its products with s ascending, each in the pair order of one
 // scalar product, as the sum over s of the scalar products row by row.
-static void addderivatives(lexparts gw, lexparts Jw, lexparts hw, const liedvcall* c) {
+static void addderivatives(operand gw, operand Jw, operand hw, const callrecord* c) {
     int32_t* set = productset(c);
     for (int32_t s = 0; s < c->nd; ++s) addproducts(gw, Jw, hw, s, c, set);
     if (set) mxFree(set);
 }
 
-static lexparts newsum(const liedvcall* c) {
-    int64_t count = static_cast<int64_t>(c->rows) * ntrmsum(c->nv, c->deg.h0, c->deg.h1);
-    lexparts h = {newdoubles(count), c->complex ? newdoubles(count) : nullptr, c->complex};
-    return h;
+static int32_t resultcolumns(const callrecord* c) {
+    return ntrmsum(static_cast<int32_t>(c->lists.r.vars), c->map.d.d0, c->map.d.d1);
 }
 
-static int32_t resultcolumns(const liedvcall* c) {
-    return ntrmsum(static_cast<int32_t>(c->counts.nr), c->deg.h0, c->deg.h1);
+// Without a product to form, h is the zero matrix that the host creates;
+// the conversions would walk every monomial without moving a double.
+static bool hasterms(const callrecord* c) {
+    return static_cast<int64_t>(c->rows) * c->nd != 0;
 }
 
-static mxArray* derivative(const mxArray* f, const mxArray* g, const liedvcall* c) {
-    const degreeranges& deg = c->deg;
-    const pairlists& lists = c->lists;
-    int32_t nyf = static_cast<int32_t>(c->counts.nyf);
-    int32_t nyg = static_cast<int32_t>(c->counts.nyg);
-    initvecdesc(c->counts.flistlen, lists.flist);
-    lexparts flex = tolexparts(f, c->complex, deg.f0, deg.f1, c->rows, c->fcols);
-    initvecdesc(c->counts.glistlen, lists.glist);
-    lexparts glex = tolexparts(g, c->complex, deg.g0, deg.g1, nyg, c->gcols);
-    lexparts J = jacobianparts(flex, deg.f0, deg.f1, nyf, c->rows, lists.diffmask, deg.j0, deg.j1);
-    releaseparts(flex);
-    J = directionmajorparts(J, c->rows, c->nd, ntrmsum(nyf, deg.j0, deg.j1));
-    lexparts Jw = widenparts(J, c->nv, deg.j0, deg.j1, c->rows * c->nd, lists.fextmask);
-    lexparts gw = widenparts(glex, c->nv, deg.g0, deg.g1, nyg, lists.gextmask);
-    squeezerows(gw, c->nv, deg.g0, deg.g1, nyg, lists.rowmask);
-    lexparts hw = newsum(c);
-    addderivatives(gw, Jw, hw, c);
-    releaseparts(Jw);
-    releaseparts(gw);
-    lexparts h =
-        widenparts(hw, static_cast<int32_t>(c->counts.nr), deg.h0, deg.h1, c->rows, lists.rextmask);
-    initvecdesc(c->counts.rlistlen, lists.rlist);
-    return toreducedmatrix(h, deg.h0, deg.h1, c->rows, resultcolumns(c));
+static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
+    const mapcall* m = &c->map;
+    const rowlists* L = &c->lists;
+    operand F = tolex(m, prhs[0], &L->f, m->df, c->rows);
+    operand G = tolex(m, prhs[3], &L->g, m->dg, c->nyg);
+    operand J = jacobianof(F, &L->diffmask, c->dj);
+    release(F);
+    operand Jw = widen(directionmajorparts(J, c->rows, c->nd), &L->fextmask);
+    operand Gw = widen(G, &L->gextmask);
+    narrowrows(&Gw, &L->rowmask);
+    withimag(m, &Gw);
+    operand hw = newoperand(m, c->rows, m->d, c->nv);
+    addderivatives(Gw, Jw, hw, c);
+    release(Jw);
+    release(Gw);
+    return toreduced(m, widen(hw, &L->rextmask), &L->r);
+}
+
+static mxArray* emptyresult(const callrecord* c) {
+    return zeroresult(&c->map, c->rows, resultcolumns(c));
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    liedvcall c;
-    checkinputs(nlhs, nrhs, prhs, &c);
-    sizematrix nf = readsizematrix(prhs[1]);
-    sizematrix ng = readsizematrix(prhs[4]);
-    pairrows(&nf, &ng, &c.lists);
-    c.nd = static_cast<int32_t>(c.counts.nd);
-    c.nv = static_cast<int32_t>(c.counts.nv);
-    c.complex = mxIsComplex(prhs[0]);
-
-    if (nlhs == 2) plhs[1] = resultsizes(&nf, &ng);
-    // Without a product to form, h is the zero matrix that the host creates;
-    // the conversions would walk every monomial without moving a double.
-    if (static_cast<int64_t>(c.rows) * c.nd == 0)
-        plhs[0] = mxCreateDoubleMatrix(c.rows, resultcolumns(&c), c.complex ? mxCOMPLEX : mxREAL);
-    else
-        plhs[0] = derivative(prhs[0], prhs[3], &c);
+    static const mapsteps<callrecord> steps = {
+        &LIEDV,                // liedv(f,nf,df,g,ng,dg,d)
+        4,                     // ng
+        checkmapshapes,        // nf 2 columns or more, ng 2, same rows
+        readmapdegrees,        // df, dg, d
+        passrows,              // pairing of nf(:,N), ng(:,2), ng(:,1) by rows
+        checkmapdegreeorders,  // df, dg, d
+        checkcounts,           // entries, and R, variables, rows, columns fit
+        checksizes,            // f, then g
+        checkcapacities,       // lists, variables, degrees, doubles
+        resultsizes,           // nh
+        hasterms,              // a product to form
+        formresult,            // Jacobian along the used rows of g
+        emptyresult};          // the zero h
+    runmapgateway(steps, nlhs, plhs, nrhs, prhs);
 }

@@ -34,7 +34,7 @@ static lengthsums checklengths(const mxArray* n) {
 }
 
 // The capacities of the length list, the description, the monomial record
-// and the 32-bit result length, after the documented checks. A sum that
+// and the 32-bit result length, after the checks of x, n and d. A sum that
 // matches x's length while some entry is invalid (NaN, infinite, beyond 32
 // bits, each converting to -2^31) needs positive entries beyond 2^31, which
 // the check on n's variables rejects.

@@ -2,6 +2,7 @@
 // shared checks with their messages and their fixed order.
 #include <cmath>
 #include "frame.h"
+#include "mapgateway.h"
 #include "thgtest.h"
 
 namespace {
@@ -111,14 +112,16 @@ TEST_F(FrameTest, CommonChecksRunInOrder) {
 
 TEST_F(FrameTest, CountMessagesFollowTheGateway) {
     const gwinfo ranged = {"range", "range(n,d0,d1)", 2, 3, 1};
-    EXPECT_EQ(runerror([&] { checkinputcount(&ranged, 4); }), "ERROR: range requires 2 or 3 inputs.");
+    EXPECT_EQ(runerror([&] { checkinputcount(&ranged, 4); }),
+              "ERROR: range requires 2 or 3 inputs.");
     EXPECT_EQ(runerror([&] { checkoutputcount(&ranged, 2); }), "ERROR: range has only 1 output.");
     runok([&] { checkoutputcount(&ranged, 0); });
 }
 
 TEST_F(FrameTest, CoefficientSizeReportsExpectedThenActual) {
-    EXPECT_EQ(runerror([] { checkcoefsize(&DEMO, "f", thdouble(2, 6, std::vector<double>(12)), 2, 10); }),
-              "ERROR: In demo(f,nf,df), f should be 2 by 10, not 2 by 6.");
+    EXPECT_EQ(
+        runerror([] { checkcoefsize(&DEMO, "f", thdouble(2, 6, std::vector<double>(12)), 2, 10); }),
+        "ERROR: In demo(f,nf,df), f should be 2 by 10, not 2 by 6.");
     runok([] { checkcoefsize(&DEMO, "g", thempty(0, 5), 0, 3); });
     runok([] { checkcoefsize(&DEMO, "g", thempty(0, 5), 2, 0); });
     EXPECT_FALSE(runerror([] { checkcoefsize(&DEMO, "g", thempty(0, 5), 2, 3); }).empty());
@@ -155,9 +158,9 @@ TEST_F(FrameTest, CheckingSwitchFollowsTheGlobal) {
     struct {
         mxArray* value;
         bool expected;
-    } cases[] = {{thempty(), false},        {thscalar(0), false},        {thscalar(1), true},
-                 {thscalar(NAN), true},     {throwvec({0, 1}), false},   {throwvec({2, 0}), true},
-                 {thempty(1, 0), false},    {thlogical(1, 1, {1}), true}};
+    } cases[] = {{thempty(), false},     {thscalar(0), false},        {thscalar(1), true},
+                 {thscalar(NAN), true},  {throwvec({0, 1}), false},   {throwvec({2, 0}), true},
+                 {thempty(1, 0), false}, {thlogical(1, 1, {1}), true}};
     for (const auto& c : cases) {
         thsetglobal(c.value);
         runok([&] { on = errorcheckingon(); });
@@ -173,6 +176,38 @@ TEST_F(FrameTest, ValuesOfAnyClassReadAsDouble) {
     EXPECT_EQ(valueat(thnumeric(mxUINT8_CLASS, 1, 1, {200}), 0), 200);
 }
 
-TEST_F(FrameTest, VersionText) { EXPECT_STREQ(mexVersion(), "MATLAB R14 native"); }
+TEST_F(FrameTest, VersionText) {
+    EXPECT_STREQ(mexVersion(), "MATLAB R14 native");
+}
+
+// The row pass's lists and masks: both passes count alike, only the writing
+// pass fills the arrays, so a counting pass may run past their capacities.
+TEST_F(FrameTest, RowPassCountsAlikeAndWritesOnlyWhenWriting) {
+    struct append {
+        int32_t length;
+        bool flag;
+    };
+    const append rows[] = {{2, true}, {0, false}, {3, false}, {1, true}};
+    for (rowpassmode mode : {COUNTING, WRITING}) {
+        sublist list = {};
+        varmask mask = {};
+        for (const append& a : rows) {
+            appendlength(&list, a.length, mode);
+            appendflags(&mask, a.length, a.flag, mode);
+        }
+        EXPECT_EQ(list.count, 4);
+        EXPECT_EQ(list.vars, 6);
+        EXPECT_EQ(mask.length, 6);
+        EXPECT_EQ(mask.marked, 3);
+        const int32_t lengths[] = {2, 0, 3, 1};
+        const uint8_t flags[] = {1, 1, 0, 0, 0, 1};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(list.lengths[k], mode == WRITING ? lengths[k] : 0) << k;
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(mask.flags[k], mode == WRITING ? flags[k] : 0) << k;
+    }
+    sublist beyond = {};
+    for (int32_t k = 0; k <= 2 * MAX_SUBVECTORS; ++k) appendlength(&beyond, 1, COUNTING);
+    EXPECT_EQ(beyond.count, 2 * MAX_SUBVECTORS + 1);
+}
 
 }  // namespace

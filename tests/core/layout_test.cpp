@@ -13,42 +13,13 @@
 #include "counting.h"
 #include "layout.h"
 #include "monomial.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
 typedef std::vector<int32_t> varlist;
-typedef std::vector<int32_t> lengthlist;
 
-// Every non-decreasing variable list of length d over 0..n-1, in lex order
-// (element-by-element comparison of such lists is the lex order).
-void appendlists(int32_t n, int32_t d, varlist& prefix, std::vector<varlist>& out) {
-    if (static_cast<int32_t>(prefix.size()) == d) {
-        out.push_back(prefix);
-        return;
-    }
-    int32_t from = prefix.empty() ? 0 : prefix.back();
-    for (int32_t v = from; v < n; ++v) {
-        prefix.push_back(v);
-        appendlists(n, d, prefix, out);
-        prefix.pop_back();
-    }
-}
-
-std::vector<varlist> lexlists(int32_t n, int32_t d) {
-    std::vector<varlist> out;
-    varlist prefix;
-    appendlists(n, d, prefix, out);
-    return out;
-}
-
-int32_t variablesof(const lengthlist& lengths) {
-    int32_t n = 0;
-    for (int32_t l : lengths) n += std::max(l, 0);
-    return n;
-}
-
-// The sub-vector of every variable; empty entries take a number but no variable.
 std::vector<int32_t> subvectorsof(const lengthlist& lengths) {
     std::vector<int32_t> sv;
     for (size_t s = 0; s < lengths.size(); ++s) sv.insert(sv.end(), std::max(lengths[s], 0), s);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "counting.h"
 #include "masks.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
@@ -25,30 +26,12 @@ size_t countof(int32_t n, int32_t d0, int32_t d1) {
     return d1 < d0 ? 0 : (size_t)ntrmsum(n, d0, d1);
 }
 
-// Exponent vectors of degree d in n variables, in lex order.
-void appendexponents(int32_t n, int32_t d, int32_t var, std::vector<int32_t>& e,
-                     std::vector<std::vector<int32_t>>& out) {
-    if (var == n - 1) {
-        e[var] = d;
-        out.push_back(e);
-        return;
-    }
-    for (int32_t k = d; k >= 0; --k) {
-        e[var] = k;
-        appendexponents(n, d - k, var + 1, e, out);
-    }
-}
-
 // The monomials of degrees d0..d1 in lex order, as exponent vectors.
-std::vector<std::vector<int32_t>> lexmonomials(int32_t n, int32_t d0, int32_t d1) {
-    std::vector<std::vector<int32_t>> out;
+std::vector<expvec> lexmonomials(int32_t n, int32_t d0, int32_t d1) {
+    std::vector<expvec> out;
     for (int32_t d = d0; d <= d1; ++d) {
-        if (n == 0) {
-            if (d == 0) out.push_back({});
-            continue;
-        }
-        std::vector<int32_t> e(n, 0);
-        appendexponents(n, d, 0, e, out);
+        std::vector<expvec> degree = lexexponents(n, d);
+        out.insert(out.end(), degree.begin(), degree.end());
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 #include "counting.h"
 #include "monomial.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
@@ -14,29 +15,13 @@ typedef std::vector<int32_t> varlist;
 // Every exponent vector of degree d in n variables, written as its
 // non-decreasing variable list; sorted, since comparing such lists
 // element by element is the lex order.
-void exponents(int32_t n, int32_t d, int32_t var, std::vector<int32_t>& e,
-               std::vector<varlist>& out) {
-    if (var == n - 1) {
-        e[var] = d;
+std::vector<varlist> lexmonomials(int32_t n, int32_t d) {
+    std::vector<varlist> out;
+    for (const expvec& e : lexexponents(n, d)) {
         varlist l;
         for (int32_t v = 0; v < n; ++v) l.insert(l.end(), e[v], v);
         out.push_back(l);
-        return;
     }
-    for (int32_t k = d; k >= 0; --k) {
-        e[var] = k;
-        exponents(n, d - k, var + 1, e, out);
-    }
-}
-
-std::vector<varlist> lexmonomials(int32_t n, int32_t d) {
-    std::vector<varlist> out;
-    if (n == 0) {
-        if (d == 0) out.push_back({});
-        return out;
-    }
-    std::vector<int32_t> e(n, 0);
-    exponents(n, d, 0, e, out);
     std::sort(out.begin(), out.end());
     return out;
 }

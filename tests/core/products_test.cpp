@@ -6,7 +6,6 @@
 // for bit, so another order of additions or a fused multiply-add shows.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
@@ -14,38 +13,12 @@
 #include <vector>
 #include "counting.h"
 #include "monomial.h"
+#include "polyref.h"
 #include "positionsets.h"
 #include "products.h"
 #include "thgtest.h"
 
 namespace {
-
-typedef std::vector<int32_t> expvec;
-
-// Exponent vectors of degree d in n variables in lex order: at the first
-// variable where two vectors differ, the larger exponent comes first.
-void appendexponents(int32_t n, int32_t d, int32_t var, expvec& e, std::vector<expvec>& out) {
-    if (var == n - 1) {
-        e[var] = d;
-        out.push_back(e);
-        return;
-    }
-    for (int32_t k = d; k >= 0; --k) {
-        e[var] = k;
-        appendexponents(n, d - k, var + 1, e, out);
-    }
-}
-
-std::vector<expvec> lexexponents(int32_t n, int32_t d) {
-    std::vector<expvec> out;
-    if (n == 0) {
-        if (d == 0) out.push_back({});
-        return out;
-    }
-    expvec e(n, 0);
-    appendexponents(n, d, 0, e, out);
-    return out;
-}
 
 // A polynomial's monomials over degrees d0..d1: their exponent vectors per
 // degree and the position of each vector in the whole array.
@@ -141,10 +114,6 @@ std::vector<double> randomvalues(std::mt19937& rng, int64_t count) {
     std::vector<double> v(count < 1 ? 1 : count);
     for (double& x : v) x = std::ldexp(mant(rng), expo(rng));
     return v;
-}
-
-bool samebits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 ranges randomranges(std::mt19937& rng, int32_t maxn) {

@@ -34,6 +34,24 @@ void failsafterwork(int, mxArray* plhs[], int, const mxArray*[]) {
     mexErrMsgTxt("ERROR: Arguments of pows must be double.");
 }
 
+int exitcalls[2] = {0, 0};
+void countfirstexit() { ++exitcalls[0]; }
+void countsecondexit() { ++exitcalls[1]; }
+
+// mexAtExit: clearing the plug-in runs the function registered last, once.
+TEST_F(TestHost, ClearRunsTheLastRegisteredExitFunctionOnce) {
+    thresult r = thrun([] {
+        mexAtExit(countfirstexit);
+        mexAtExit(countsecondexit);
+    });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(exitcalls[0] + exitcalls[1], 0);
+    thclearmex();
+    thclearmex();
+    EXPECT_EQ(exitcalls[0], 0);
+    EXPECT_EQ(exitcalls[1], 1);
+}
+
 TEST_F(TestHost, ErrorEndsCallWithExactTextAndNoOutputs) {
     thresult r = thcall(failsafterwork, 1, {});
     EXPECT_FALSE(r.ok);
@@ -384,5 +402,23 @@ TEST_F(TestHost, ReadPastABlockIsCaughtBySanitizer) {
     EXPECT_DEATH(thcall(readspastblock, 0, {}), "heap-buffer-overflow");
 }
 #endif
+
+// A probe collects the reports of its own name while started, and nothing
+// else; stopping forgets them.
+TEST_F(TestHost, ProbeCollectsItsReportsWhileStarted) {
+    const int32_t a[] = {1, 2}, b[] = {3};
+    thprobe("p", a, 2);
+    thprobestart("p");
+    thprobe("p", a, 2);
+    thprobe("q", b, 1);
+    thprobe("p", b, 1);
+    EXPECT_EQ(thproberecords(), (std::vector<std::vector<int32_t>>{{1, 2}, {3}}));
+    thprobestart("p");
+    EXPECT_TRUE(thproberecords().empty());
+    thprobe("p", a, 1);
+    thprobestop();
+    thprobe("p", a, 2);
+    EXPECT_TRUE(thproberecords().empty());
+}
 
 }  // namespace

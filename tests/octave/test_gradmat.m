@@ -94,8 +94,8 @@ function test_gradmat()
         "ERROR: In gradmat(f,nf,df,nj,[d0 d1]), must have 0 <= d0 <= d1.";
     @() gradmat(ones(2, 6), nf, [0 2], nj, [0 1]), [in "f should be 2 by 10, not 2 by 6."];
     @() gradmat(ones(3, 10), nf, [0 2], nj, [0 1]), [in "f should be 2 by 10, not 3 by 10."];
-    % Checks beyond the documented ones: the entries and the counts the size
-    % test is formed from before it, the capacities after it.
+    % The guards of the size test and of the capacities: the entries and the
+    % counts the size test is formed from before it, the capacities after it.
     @() gradmat([], [-1 0], 1, 0, 0), [in "elements of nf must be >= 0."];
     @() gradmat(1, [1 -0.5], 0, 0, 0), [in "elements of nf must be >= 0."];
     @() gradmat(1, [1 0], 0, NaN, 0), [in "elements of nj must be >= 0."];
@@ -111,7 +111,7 @@ function test_gradmat()
     @() gradmat(1, [65536 65536 0], 0, 0, 0), [in "f is too large."];
     @() gradmat([], [0 100], [0 50], 0, 0), [in "f is too large."];
     @() gradmat([], [16777216 0; 0 0], 1, [0; 100], [0 1]), [in "J is too large."];
-    % The pairing and degree-order checks come before the size test and win.
+    % The pairing and the degree orders come before the entries and the counts.
     @() gradmat(1, [1 -1; 0 2], 0, [0; 3], 0), pairing;
     @() gradmat(1, [1 -1], [2 1], 0, 0), ...
         "ERROR: In gradmat(f,nf,[df0 df1],nj,d), must have 0 <= df0 <= df1.";

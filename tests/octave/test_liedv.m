@@ -117,8 +117,8 @@ function test_liedv()
         "ERROR: In liedv(f,nf,df,g,ng,dg,[d0 d1]), must have 0 <= d0 <= d1.";
     @() liedv(1:3, nf, df, [], ng, dg, d), [in "f should be 1 by 6, not 1 by 3."];
     @() liedv(f, nf, df, [1 2; 3 4], ng, dg, d), [in "g should be 2 by 3, not 2 by 2."];
-    % Checks beyond the documented ones: the entries and the counts the size
-    % tests are formed from before them, the capacities after them.
+    % The guards of the size tests and of the capacities: the entries and the
+    % counts the size tests are formed from before them, the capacities after them.
     @() liedv(1, [1 -1], 0, [], [0 0], 0, 0), [in "elements of nf must be >= 0."];
     @() liedv(1, [1 0], 0, [], [NaN 0], 1, 0), [in "elements of ng must be >= 0."];
     @() liedv(1, [1 0], 0, [], [3e9 0], 1, 0), [in "elements of ng must be < 2147483648."];
@@ -140,7 +140,7 @@ function test_liedv()
     @() liedv(ones(1, 51), [1 1; 0 0], [0 50], 1, [1 1; 0 99], 0, 0), ...
         [in "the Jacobian of f is too large."];
     @() liedv(1, [1 1; 0 0], 1, 1, [1 1; 0 99], 0, [0 50]), [in "the result is too large."];
-    % The pairing check comes before the size tests and wins.
+    % The pairing and the degree orders come before the entries and the counts.
     @() liedv(1, [1 -1; 0 2], 0, 1, [0 0; 3 0], 0, 0), pairing;
     % The entries and the counts of the size tests before them (R = 0 would
     % pass f), the capacities after them.

@@ -331,8 +331,9 @@ TEST_F(GradmatTest, CapacityChecks) {
     expectrefusals(mexFunction, 1, in, cases);
 }
 
-// The documented checks before the size test still win over the added ones.
-TEST_F(GradmatTest, DocumentedChecksComeFirst) {
+// The pairing and the degree orders still win over the entries, the counts
+// and the capacities.
+TEST_F(GradmatTest, PairingAndOrdersComeBeforeTheCountChecks) {
     mxArray* zero = thscalar(0);
     // A negative entry in row 1, the pairing message in row 2.
     EXPECT_EQ(

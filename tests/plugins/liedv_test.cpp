@@ -5,7 +5,6 @@
 // exponent vectors; h_i = sum over v of (df_i/dy_v) g_v, term by term).
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include "counting.h"
@@ -382,10 +381,6 @@ orderedsum sumsinorder(const orderedcase& k, const orderedsum& f, const ordereds
     return h;
 }
 
-bool samebits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * 8) == 0);
-}
-
 // One case: the gateway's result against the sums in order, bit for bit.
 void expectsumsinorder(const orderedcase& k, std::mt19937* rng) {
     int fcols = ntrmsum(k.n, k.df0, k.df1), gcols = ntrmsum(k.n, k.dg0, k.dg1);
@@ -517,10 +512,6 @@ TEST_F(LiedvTest, MessagesInCheckOrder) {
 }
 
 // count copies of one row of a size matrix.
-sizerows repeatrows(int count, std::vector<double> row) {
-    return sizerows(count, row);
-}
-
 // Entries used as counts, list and variable capacities, degrees and sizes,
 // each rejected before any allocation.
 TEST_F(LiedvTest, CapacityChecks) {
@@ -579,8 +570,9 @@ TEST_F(LiedvTest, CapacityChecks) {
     expectrefusals(mexFunction, 1, in, cases);
 }
 
-// The documented checks before the size tests still win over the added ones.
-TEST_F(LiedvTest, DocumentedChecksComeFirst) {
+// The pairing and the degree orders still win over the entries, the counts
+// and the capacities.
+TEST_F(LiedvTest, PairingAndOrdersComeBeforeTheCountChecks) {
     mxArray* one = thscalar(1);
     mxArray* zero = thscalar(0);
     // A negative entry in row 1, the pairing message in row 2.

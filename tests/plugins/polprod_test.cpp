@@ -46,13 +46,6 @@ mxArray* sizemat(const sizerows& rows) {
     return sizearray(rows, rows.empty() ? 3 : rows[0].size());
 }
 
-// first, then count copies of rest.
-sizerows repeatrows(const values& first, size_t count, const values& rest) {
-    sizerows rows = {first};
-    for (size_t k = 0; k < count; ++k) rows.push_back(rest);
-    return rows;
-}
-
 mxArray* zerosmat(size_t m, size_t n) {
     return thdouble(m, n, values(m * n, 0.0));
 }
@@ -189,9 +182,9 @@ TEST_F(PolprodTest, MessagesInCheckOrder) {
 }
 
 // The checks that keep the inputs within the fixed capacities and 32-bit
-// sizes, in their order among themselves and around the documented checks:
-// the entries and the counts the size tests are formed from before the size
-// tests, the capacities after them.
+// sizes, in their order among themselves and around the pairing, order and
+// size checks: the entries and the counts the size tests are formed from
+// before the size tests, the capacities after them.
 TEST_F(PolprodTest, CapacityRejectionsInOrder) {
     const std::string fsubvectors = inmsg("f has more than 50 sub-vectors.");
     const std::string gsubvectors = inmsg("g has more than 50 sub-vectors.");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <cstring>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -399,12 +398,9 @@ TEST_F(ComposeTest, SameDoublesAsThePlainKernels) {
             operands plain = o;
             runcompose(c, o);
             plaincompose(c, plain);
-            ASSERT_EQ(std::memcmp(o.rre.data(), plain.rre.data(), o.rre.size() * sizeof(double)), 0)
-                << what;
+            ASSERT_TRUE(samebits(o.rre, plain.rre)) << what;
             if (complexmode) {
-                ASSERT_EQ(
-                    std::memcmp(o.rim.data(), plain.rim.data(), o.rim.size() * sizeof(double)), 0)
-                    << what;
+                ASSERT_TRUE(samebits(o.rim, plain.rim)) << what;
             }
         }
 }

@@ -15,39 +15,18 @@
 #include <tuple>
 #include <vector>
 #include "compose.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
 typedef std::vector<int32_t> varlist;
 
-// All non-decreasing lists of length i over ny variables, in lex order
-// (lexicographic order of the lists).
-void lists(int32_t ny, int32_t i, varlist& cur, std::vector<varlist>& out) {
-    if ((int32_t)cur.size() == i) {
-        out.push_back(cur);
-        return;
-    }
-    for (int32_t v = cur.empty() ? 0 : cur.back(); v < ny; ++v) {
-        cur.push_back(v);
-        lists(ny, i, cur, out);
-        cur.pop_back();
-    }
-}
-
-std::vector<varlist> lexwalk(int32_t ny, int32_t i) {
-    std::vector<varlist> all;
-    varlist cur;
-    lists(ny, i, cur, all);
-    std::sort(all.begin(), all.end());
-    return all;
-}
-
 // Products a walk over degree i needs when a prefix is kept while the list
 // agrees: the first monomial forms all i prefixes, each next one those from
 // the first position where it differs from its predecessor.
 int64_t cachedproducts(int32_t ny, int32_t i) {
-    std::vector<varlist> all = lexwalk(ny, i);
+    std::vector<varlist> all = lexlists(ny, i);
     int64_t count = 0;
     for (size_t k = 0; k < all.size(); ++k) {
         int32_t same = 0;
@@ -171,7 +150,7 @@ TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
             int64_t expected = 0, naive = 0, levels = 0;
             for (int32_t i = c.reach0; i <= c.reach1; ++i) {
                 expected += cachedproducts(c.ny, i);
-                naive += i * (int64_t)lexwalk(c.ny, i).size();
+                naive += i * (int64_t)lexlists(c.ny, i).size();
             }
             for (int32_t k = 1; k <= c.reach1; ++k) levels += (int64_t)lexwalk(c.ny, k).size();
             const int64_t got = (int64_t)products().size();

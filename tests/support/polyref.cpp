@@ -28,6 +28,26 @@ static void appendexponents(int n, int d, int v, expvec* e, std::vector<expvec>*
     }
 }
 
+static void appendlists(int n, int d, std::vector<int>* prefix,
+                        std::vector<std::vector<int>>* out) {
+    if (static_cast<int>(prefix->size()) == d) {
+        out->push_back(*prefix);
+        return;
+    }
+    for (int v = prefix->empty() ? 0 : prefix->back(); v < n; ++v) {
+        prefix->push_back(v);
+        appendlists(n, d, prefix, out);
+        prefix->pop_back();
+    }
+}
+
+std::vector<std::vector<int>> lexlists(int n, int d) {
+    std::vector<std::vector<int>> out;
+    std::vector<int> prefix;
+    appendlists(n, d, &prefix, &out);
+    return out;
+}
+
 std::vector<expvec> lexexponents(int n, int d) {
     std::vector<expvec> out;
     if (n == 0) {
@@ -157,6 +177,17 @@ mxArray* sizearray(const sizerows& rows, size_t cols) {
     std::vector<double> flat;
     for (const std::vector<double>& r : rows) flat.insert(flat.end(), r.begin(), r.end());
     return thmat(rows.size(), cols, flat);
+}
+
+sizerows repeatrows(size_t count, const std::vector<double>& row) {
+    return sizerows(count, row);
+}
+
+sizerows repeatrows(const std::vector<double>& first, size_t count,
+                    const std::vector<double>& rest) {
+    sizerows rows = {first};
+    rows.insert(rows.end(), count, rest);
+    return rows;
 }
 
 mxArray* onecomponent(int count, double n) {

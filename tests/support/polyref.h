@@ -17,7 +17,12 @@ typedef std::vector<int> lengthlist;  // sub-vector lengths; an entry <= 0 holds
 typedef std::map<expvec, cplx> poly;  // exponent vector -> coefficient
 typedef std::vector<std::vector<double>> sizerows;  // a size matrix, row by row
 
+// The degree of an exponent vector: the sum of its exponents.
 int degreeof(const expvec& e);
+
+// Every non-decreasing variable list of length d over 0..n-1, in lex order
+// (element-by-element comparison of such lists is the lex order).
+std::vector<std::vector<int>> lexlists(int n, int d);
 
 // The number of variables of a sub-vector list: the sum of its positive lengths.
 int variablesof(const lengthlist& lengths);
@@ -66,6 +71,11 @@ mxArray* coefarray(const std::vector<cplx>& c, size_t rows, size_t cols, bool co
 
 // A size matrix with `cols` columns from its rows.
 mxArray* sizearray(const sizerows& rows, size_t cols);
+
+// count copies of row; first, then count copies of rest.
+sizerows repeatrows(size_t count, const std::vector<double>& row);
+sizerows repeatrows(const std::vector<double>& first, size_t count,
+                    const std::vector<double>& rest);
 
 // nf = [1 n; 0 n; ...; 0 n]: one component over `count` sub-vectors of n variables each.
 mxArray* onecomponent(int count, double n);

@@ -1,5 +1,7 @@
 #include "thgtest.h"
 
+#include <cstring>
+
 static void reportfaults(const thresult& r) {
     for (const std::string& f : r.faults) ADD_FAILURE() << "host fault: " << f;
 }
@@ -46,4 +48,9 @@ std::string runerror(const std::function<void()>& body) {
     reportfaults(r);
     EXPECT_FALSE(r.ok) << "no error raised";
     return r.error;
+}
+
+bool samebits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }

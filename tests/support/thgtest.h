@@ -34,9 +34,13 @@ void runok(const std::function<void()>& body);
 // Runs core code as one host call that must raise; returns the message.
 std::string runerror(const std::function<void()>& body);
 
+// The same doubles, bit for bit (so -0 differs from +0 and NaNs compare by
+// their bits), and the same count of them.
+bool samebits(const std::vector<double>& a, const std::vector<double>& b);
+
 // Clears the test host's arrays and the errorcheckflag global after each test.
 class ThTest : public ::testing::Test {
-protected:
+   protected:
     void TearDown() override {
         thunsetglobal();
         thclear();

@@ -1,0 +1,149 @@
+// tpolymul's products of dense random polynomials over one sub-vector of n
+// variables, degrees 0..D: the engine alone with its table cached (repeated
+// products of one size), the same when every product forms its table
+// afresh (a cleared cache), several rows against one, and the whole call
+// through the test host. Each reports its time over that of the reference
+// loop (reference_product.h) forming the same products in the same run,
+// over_reference, once the two are seen to agree.
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <random>
+#include <vector>
+#include "counting.h"
+#include "reference_product.h"
+#include "thcall.h"
+#include "tpolyproducts.h"
+
+namespace {
+
+std::vector<double> randomvalues(size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = value(rng);
+    return v;
+}
+
+// rows products f_k * g (g one row), each row k of a rows x columns matrix.
+struct rowsproblem {
+    tpolyorder order;
+    int32_t rows;
+    std::vector<double> f, g, h;
+};
+
+rowsproblem makeproblem(int32_t n, int32_t D, int32_t rows) {
+    const int32_t lengths[1] = {n};
+    rowsproblem p{maketpolyorder(1, lengths, D), rows, {}, {}, {}};
+    p.f = randomvalues(size_t(p.order.columns) * rows, 1);
+    p.g = randomvalues(p.order.columns, 2);
+    p.h.assign(size_t(p.order.columns) * rows, 0.0);
+    return p;
+}
+
+void engineproduct(rowsproblem* p) {
+    std::fill(p->h.begin(), p->h.end(), 0.0);
+    tpolyproduct(&p->order, p->f.data(), nullptr, p->rows, p->g.data(), nullptr, 1, p->h.data(),
+                 nullptr, p->rows);
+}
+
+// The reference's products of p into h, zero-filled first as the engine's result is.
+void referencerun(const referencetable& t, const rowsproblem* p, std::vector<double>* h) {
+    std::fill(h->begin(), h->end(), 0.0);
+    for (int32_t k = 0; k < p->rows; ++k)
+        referenceproduct(t, p->f.data() + k, p->rows, p->g.data(), 1, h->data() + k, p->rows);
+}
+
+// over_reference for ns, the time of `iterations` runs of p's products.
+void setreference(benchmark::State& state, rowsproblem* p, double ns) {
+    const int32_t n = p->order.nvars, D = p->order.maxdeg, cols = p->order.columns;
+    referencetable t = makereferencetable(n, 0, D, 0, D, 0, D);
+    std::vector<double> h(p->h.size());
+    auto run = [&] { referencerun(t, p, &h); };
+    thresult r = thrun([&] { engineproduct(p); });
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+    run();
+    double refns = -1.0;
+    if (sameproduct(p->h.data(), h.data(), h.size()))
+        refns = referencenanoseconds((int64_t)state.iterations(), run);
+    benchmark::DoNotOptimize(h.data());
+    setoverreference(state, ns, refns);
+    state.counters["columns"] = cols;
+}
+
+// Repeated products of one size: the plan formed by the first and kept.
+// Also best_over_reference: the fastest of alternating batches of the two,
+// the figure least disturbed by other load on the machine.
+void BM_engine(benchmark::State& state) {
+    rowsproblem p =
+        makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
+    auto engine = [&] {
+        thrun([&] { engineproduct(&p); });
+        benchmark::DoNotOptimize(p.h.data());
+    };
+    engine();  // forms the plan
+    double ns = timedloop(state, [&] {
+        engine();
+        benchmark::ClobberMemory();
+    });
+    setreference(state, &p, ns);
+    const int32_t D = p.order.maxdeg;
+    referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
+    std::vector<double> h(p.h.size());
+    state.counters["best_over_reference"] =
+        alternatingratio((int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &h); });
+    thclearmex();
+}
+
+// Every product forms its table: the cost of the first product of a size.
+void BM_engine_cleared(benchmark::State& state) {
+    rowsproblem p =
+        makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
+    double ns = timedloop(state, [&] {
+        tpolyreleasecache();
+        thrun([&] { engineproduct(&p); });
+        benchmark::DoNotOptimize(p.h.data());
+        benchmark::ClobberMemory();
+    });
+    setreference(state, &p, ns);
+    tpolyreleasecache();
+}
+
+// The whole call through the test host, which snapshots every input to
+// detect writes (Octave does not).
+void BM_gateway(benchmark::State& state) {
+    rowsproblem p =
+        makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
+    const int32_t cols = p.order.columns;
+    std::vector<mxArray*> in = {thdouble(p.rows, cols, p.f), thdouble(1, cols, p.g),
+                                thscalar(p.order.nvars), thscalar(p.order.maxdeg)};
+    thcall(mexFunction, 1, in);
+    double ns = 0;
+    for (auto _ : state) {
+        benchclock::time_point t0 = benchclock::now();
+        thresult r = thcall(mexFunction, 1, in);
+        ns += nanoseconds(t0, benchclock::now());
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        state.PauseTiming();
+        thclear();
+        in = {thdouble(p.rows, cols, p.f), thdouble(1, cols, p.g), thscalar(p.order.nvars),
+              thscalar(p.order.maxdeg)};
+        state.ResumeTiming();
+    }
+    setreference(state, &p, ns);
+    thclearmex();
+    thclear();
+}
+
+// n, D, rows of f (g has one row).
+BENCHMARK(BM_engine)
+    ->Args({6, 10, 1})
+    ->Args({4, 16, 1})
+    ->Args({10, 6, 1})
+    ->Args({2, 40, 1})
+    ->Args({6, 8, 6})
+    ->Args({6, 10, 6})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_engine_cleared)->Args({6, 10, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_gateway)->Args({6, 10, 1})->Args({6, 8, 6})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,621 @@
+#include "tpolyproducts.h"
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include "counting.h"
+#include "hostapi.h"
+
+namespace {
+
+// Convolution lengths up to which the one-row kernel is unrolled.
+constexpr int32_t TPOLY_UNROLLED = 12;
+
+// Monomials of degree d in n variables; the empty variable list has the
+// constant alone.
+int32_t count(int32_t n, int32_t d) {
+    if (n == 0) return d == 0 ? 1 : 0;
+    return ntrm(n, d);
+}
+
+int32_t countupto(int32_t n, int32_t d) {
+    if (d < 0) return 0;
+    if (n == 0) return 1;
+    return ntrmsum(n, 0, d);
+}
+
+// Lex rank of the exponents e of m variables (degree d) among the monomials
+// of degree d: those before it have, at the first variable where they
+// differ, a larger exponent.
+int32_t lexrank(const uint8_t* e, int32_t m, int32_t d) {
+    int32_t rank = 0, left = d;
+    for (int32_t v = 0; v + 1 < m; ++v) {
+        rank += countupto(m - v - 1, left - e[v] - 1);
+        left -= e[v];
+    }
+    return rank;
+}
+
+int32_t degreeof(const uint8_t* e, int32_t n) {
+    int32_t d = 0;
+    for (int32_t v = 0; v < n; ++v) d += e[v];
+    return d;
+}
+
+// Lex successor among the exponents of one degree in n variables; false at
+// the last (all of the degree on the last variable).
+bool nextexponents(uint8_t* e, int32_t n) {
+    if (n < 2) return false;
+    uint8_t last = e[n - 1];
+    e[n - 1] = 0;
+    int32_t v = n - 2;
+    while (v >= 0 && e[v] == 0) --v;
+    if (v < 0) {
+        e[n - 1] = last;
+        return false;
+    }
+    --e[v];
+    e[v + 1] = (uint8_t)(last + 1);
+    return true;
+}
+
+// ---- strips ----------------------------------------------------------------
+
+// The prefix monomials (lex order within each degree, degrees ascending)
+// and where their strips lie: the strips of degree d have D - d + 1
+// entries each.
+struct stripgeometry {
+    int32_t nvars;  // N - 1
+    int32_t maxdeg;
+    int32_t first[TPOLY_MAXDEG + 2];  // index of the first prefix monomial of degree d
+    int32_t strip[TPOLY_MAXDEG + 2];  // strip position of the first of degree d
+};
+
+stripgeometry makegeometry(const tpolyorder* o) {
+    stripgeometry s;
+    s.nvars = o->nvars - 1;
+    s.maxdeg = o->maxdeg;
+    s.first[0] = 0;
+    s.strip[0] = 0;
+    for (int32_t d = 0; d <= o->maxdeg; ++d) {
+        const int32_t c = count(s.nvars, d);
+        s.first[d + 1] = s.first[d] + c;
+        s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
+    }
+    return s;
+}
+
+int32_t prefixcount(const stripgeometry* s, int32_t d) {
+    return s->first[d + 1] - s->first[d];
+}
+
+int32_t striplength(const stripgeometry* s, int32_t d) {
+    return s->maxdeg - d + 1;
+}
+
+// Strip position of the prefix monomial with exponents e.
+int32_t stripof(const stripgeometry* s, const uint8_t* e) {
+    const int32_t d = degreeof(e, s->nvars);
+    return s->strip[d] + lexrank(e, s->nvars, d) * striplength(s, d);
+}
+
+// The prefix degree pairs (i, j), i <= j, i + j <= D, in table order.
+template <typename Visit>
+void forprefixpairs(const stripgeometry* s, Visit&& visit) {
+    for (int32_t i = 0; 2 * i <= s->maxdeg; ++i)
+        for (int32_t j = i; i + j <= s->maxdeg; ++j) visit(i, j);
+}
+
+int32_t rowentries(const stripgeometry* s, int32_t i, int32_t j, int32_t a) {
+    return i == j ? prefixcount(s, i) - a : prefixcount(s, j);
+}
+
+// The exponents of every prefix monomial, in prefix order.
+void fillprefixexponents(const stripgeometry* s, uint8_t* exps) {
+    const int32_t n = s->nvars;
+    if (n == 0) return;
+    uint8_t e[VECDESC_MAXVARS];
+    uint8_t* next = exps;
+    for (int32_t d = 0; d <= s->maxdeg; ++d) {
+        std::memset(e, 0, (size_t)n);
+        e[0] = (uint8_t)d;
+        do {
+            std::memcpy(next, e, (size_t)n);
+            next += n;
+        } while (nextexponents(e, n));
+    }
+}
+
+// The strip positions of A*B for the prefix monomial a of degree i and
+// every B of degree j that its row holds (from a on when i == j).
+void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_t j, int32_t a,
+                  int32_t* row) {
+    const int32_t n = s->nvars;
+    const uint8_t* ea = exps + (size_t)(s->first[i] + a) * n;
+    const int32_t b0 = i == j ? a : 0, entries = rowentries(s, i, j, a);
+    uint8_t e[VECDESC_MAXVARS];
+    for (int32_t t = 0; t < entries; ++t) {
+        const uint8_t* eb = exps + (size_t)(s->first[j] + b0 + t) * n;
+        for (int32_t v = 0; v < n; ++v) e[v] = (uint8_t)(ea[v] + eb[v]);
+        row[t] = stripof(s, e);
+    }
+}
+
+void filltable(const stripgeometry* s, const uint8_t* exps, int32_t* table) {
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        for (int32_t a = 0; a < prefixcount(s, i); ++a) {
+            fillstriprow(s, exps, i, j, a, table);
+            table += rowentries(s, i, j, a);
+        }
+    });
+}
+
+// perm[q]: the column of the monomial at strip position q.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm) {
+    const int32_t n = o->nvars;
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)n, 1));
+    fillcolumnexponents(o, exps);
+    for (int32_t c = 0; c < o->columns; ++c) {
+        const uint8_t* e = exps + (size_t)c * n;
+        perm[stripof(s, e) + e[n - 1]] = c;
+    }
+    mxFree(exps);
+}
+
+// ---- the kernels -----------------------------------------------------------
+
+// One row of both operands in strip layout, interleaved: strip position q
+// holds f's real part, f's imaginary part when f is complex, g's real part
+// and g's imaginary part when g is complex, side by side, so that the
+// values a pair reads at one position share a cache line.
+constexpr int32_t interleave(bool FC, bool GC) {
+    return 2 + (FC ? 1 : 0) + (GC ? 1 : 0);
+}
+
+struct stripoperand {
+    const double* fg;
+};
+
+// One block of prefix pairs (degrees i, j): where the strips of its first
+// monomials lie, how many there are, and the convolution length.
+struct pairblock {
+    int32_t astart, acount, alen;  // strip position of the first A, count, strip length
+    int32_t bstart, bcount, blen;
+    int32_t len;  // D - i - j + 1
+    bool diagonal;
+};
+
+// The product's terms at convolution index t of the pair (A, B): with
+// paired, f_A g_B + f_B g_A, else f_A g_A; FC, GC: f, g complex.
+template <bool FC, bool GC, bool paired>
+inline void pairterms(const double* far, const double* fai, const double* gbr, const double* gbi,
+                      const double* fbr, const double* fbi, const double* gar, const double* gai,
+                      int32_t x, int32_t y, double* re, double* im) {
+    constexpr int32_t S = interleave(FC, GC);
+    if (!FC && !GC) {
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+    } else if (FC && !GC) {
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+        *im += paired ? fai[S * x] * gbr[S * y] + fbi[S * x] * gar[S * y] : fai[S * x] * gar[S * y];
+    } else if (!FC && GC) {
+        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+        *im += paired ? far[S * x] * gbi[S * y] + fbr[S * x] * gai[S * y] : far[S * x] * gai[S * y];
+    } else if (paired) {
+        *re += (far[S * x] * gbr[S * y] - fai[S * x] * gbi[S * y]) + (fbr[S * x] * gar[S * y] - fbi[S * x] * gai[S * y]);
+        *im += (far[S * x] * gbi[S * y] + fai[S * x] * gbr[S * y]) + (fbr[S * x] * gai[S * y] + fbi[S * x] * gar[S * y]);
+    } else {
+        *re += far[S * x] * gar[S * y] - fai[S * x] * gai[S * y];
+        *im += far[S * x] * gai[S * y] + fai[S * x] * gar[S * y];
+    }
+}
+
+// One row: h[t] += the sum over x + y = t of the pair's terms, t < L, the
+// terms of each sum added in increasing x and the sum added to h once.
+// Unrolled for a fixed L: the sums live in registers, x outer, t inner.
+template <bool FC, bool GC, bool paired, int32_t X, int32_t... T>
+inline void addterms(const double* far, const double* fai, const double* gar, const double* gai,
+                     const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                     double* re, double* im, std::integer_sequence<int32_t, T...>) {
+    (pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, X, T, re + X + T,
+                               im + X + T),
+     ...);
+}
+
+template <bool FC, bool GC, bool paired, int32_t L, int32_t X>
+inline void addsums(const double* far, const double* fai, const double* gar, const double* gai,
+                    const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                    double* re, double* im) {
+    if constexpr (X < L) {
+        addterms<FC, GC, paired, X>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im,
+                                    std::make_integer_sequence<int32_t, L - X>{});
+        addsums<FC, GC, paired, L, X + 1>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
+    }
+}
+
+template <bool FC, bool GC, bool paired, int32_t L>
+inline void convolveone(const double* far, const double* fai, const double* gar, const double* gai,
+                        const double* fbr, const double* fbi, const double* gbr, const double* gbi,
+                        double* hr, double* hi, int32_t len) {
+    if constexpr (L > 0) {
+        double re[L] = {}, im[L] = {};
+        addsums<FC, GC, paired, L, 0>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
+        for (int32_t t = 0; t < L; ++t) hr[t] += re[t];
+        if (FC || GC)
+            for (int32_t t = 0; t < L; ++t) hi[t] += im[t];
+    } else {
+        double re[TPOLY_MAXDEG + 1] = {}, im[TPOLY_MAXDEG + 1] = {};
+        for (int32_t x = 0; x < len; ++x)
+            for (int32_t t = x; t < len; ++t)
+                pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, x, t - x, re + t,
+                                          im + t);
+        for (int32_t t = 0; t < len; ++t) hr[t] += re[t];
+        if (FC || GC)
+            for (int32_t t = 0; t < len; ++t) hi[t] += im[t];
+    }
+}
+
+// A whole block for one row; L > 0 fixes the convolution length.
+template <bool FC, bool GC, int32_t L>
+void blockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr, double* hi) {
+    const int32_t len = b->len;
+    for (int32_t a = 0; a < b->acount; ++a) {
+        constexpr int32_t S = interleave(FC, GC), G = FC ? 2 : 1;
+        const double* A = x.fg + ((size_t)b->astart + (size_t)a * b->alen) * S;
+        const double *far = A, *fai = A + 1, *gar = A + G, *gai = A + G + 1;
+        int32_t first = 0;
+        if (b->diagonal) {
+            const size_t ph = (size_t)*table++;
+            convolveone<FC, GC, false, L>(far, fai, gar, gai, far, fai, gar, gai, hr + ph,
+                                          FC || GC ? hi + ph : nullptr, len);
+            first = a + 1;
+        }
+        for (int32_t bb = first; bb < b->bcount; ++bb) {
+            const double* B = x.fg + ((size_t)b->bstart + (size_t)bb * b->blen) * S;
+            const size_t ph = (size_t)*table++;
+            convolveone<FC, GC, true, L>(far, fai, gar, gai, B, B + 1, B + G, B + G + 1, hr + ph,
+                                         FC || GC ? hi + ph : nullptr, len);
+        }
+    }
+}
+
+template <bool FC, bool GC>
+void runblockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr,
+                 double* hi) {
+    switch (b->len) {
+        case 1:
+            return blockone<FC, GC, 1>(b, table, x, hr, hi);
+        case 2:
+            return blockone<FC, GC, 2>(b, table, x, hr, hi);
+        case 3:
+            return blockone<FC, GC, 3>(b, table, x, hr, hi);
+        case 4:
+            return blockone<FC, GC, 4>(b, table, x, hr, hi);
+        case 5:
+            return blockone<FC, GC, 5>(b, table, x, hr, hi);
+        case 6:
+            return blockone<FC, GC, 6>(b, table, x, hr, hi);
+        case 7:
+            return blockone<FC, GC, 7>(b, table, x, hr, hi);
+        case 8:
+            return blockone<FC, GC, 8>(b, table, x, hr, hi);
+        case 9:
+            return blockone<FC, GC, 9>(b, table, x, hr, hi);
+        case 10:
+            return blockone<FC, GC, 10>(b, table, x, hr, hi);
+        case 11:
+            return blockone<FC, GC, 11>(b, table, x, hr, hi);
+        case 12:
+            return blockone<FC, GC, 12>(b, table, x, hr, hi);
+        default:
+            return blockone<FC, GC, 0>(b, table, x, hr, hi);
+    }
+}
+static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
+
+// ---- the plan and the cache ------------------------------------------------
+
+// perm (columns entries) and the table (stripentries), in one block.
+struct plan {
+    const int32_t* perm;
+    const int32_t* table;  // null: rows formed one at a time from exps
+    uint8_t* exps;         // prefix exponents, for the rows
+    int32_t* row;          // room for the longest row
+};
+
+struct cacheentry {
+    tpolyorder order;
+    int32_t* block;  // null: a free slot
+    int64_t entries;
+    uint64_t lastuse;
+};
+
+cacheentry cache[TPOLY_CACHE_PLANS];
+int64_t cachebytes = 0;
+uint64_t cacheclock = 0;
+
+bool sameorder(const tpolyorder* a, const tpolyorder* b) {
+    if (a->nsub != b->nsub || a->maxdeg != b->maxdeg) return false;
+    for (int32_t s = 0; s < a->nsub; ++s)
+        if (a->len[s] != b->len[s]) return false;
+    return true;
+}
+
+void dropentry(cacheentry* c) {
+    std::free(c->block);
+    cachebytes -= c->entries * (int64_t)sizeof(int32_t);
+    c->block = nullptr;
+    c->entries = 0;
+}
+
+cacheentry* findentry(const tpolyorder* o) {
+    for (cacheentry& c : cache)
+        if (c.block && sameorder(&c.order, o)) return &c;
+    return nullptr;
+}
+
+// A free slot with room for bytes more, made by dropping the plans used
+// longest ago.
+cacheentry* makeroom(int64_t bytes) {
+    for (;;) {
+        cacheentry* freeslot = nullptr;
+        cacheentry* oldest = nullptr;
+        for (cacheentry& c : cache) {
+            if (!c.block) {
+                if (!freeslot) freeslot = &c;
+            } else if (!oldest || c.lastuse < oldest->lastuse) {
+                oldest = &c;
+            }
+        }
+        if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
+        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
+    }
+}
+
+uint8_t* prefixexponents(const stripgeometry* s) {
+    const size_t n = s->nvars > 0 ? (size_t)s->nvars : 1;
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)s->first[s->maxdeg + 1] * n, 1));
+    fillprefixexponents(s, exps);
+    return exps;
+}
+
+// The cached plan of o, formed and kept when it fits; false when it does
+// not (or the system has no memory for it).
+bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    cacheentry* c = findentry(o);
+    if (!c) {
+        const int64_t entries = planentries(o);
+        const int64_t bytes = entries * (int64_t)sizeof(int32_t);
+        if (bytes > TPOLY_CACHE_BYTES) return false;
+        uint8_t* exps = prefixexponents(s);
+        c = makeroom(bytes);
+        int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
+        if (!block) {
+            mxFree(exps);
+            return false;
+        }
+        fillpermutation(o, s, block);
+        filltable(s, exps, block + o->columns);
+        mxFree(exps);
+        c->order = *o;
+        c->block = block;
+        c->entries = entries;
+        cachebytes += bytes;
+    }
+    c->lastuse = ++cacheclock;
+    p->perm = c->block;
+    p->table = c->block + o->columns;
+    return true;
+}
+
+void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    int32_t* perm = static_cast<int32_t*>(mxCalloc((size_t)o->columns, sizeof(int32_t)));
+    fillpermutation(o, s, perm);
+    p->perm = perm;
+    p->exps = prefixexponents(s);
+    int32_t longest = 0;
+    for (int32_t d = 0; d <= s->maxdeg; ++d)
+        if (prefixcount(s, d) > longest) longest = prefixcount(s, d);
+    p->row = static_cast<int32_t*>(mxCalloc((size_t)longest, sizeof(int32_t)));
+}
+
+// visit(block, table) for every block of prefix pairs, the table positioned
+// at the block's entries (formed into p->row one row at a time when the
+// plan has no table; visit then sees blocks of one row).
+template <typename Visit>
+void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
+    const int32_t* next = p->table;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        pairblock b;
+        b.astart = s->strip[i];
+        b.acount = prefixcount(s, i);
+        b.alen = striplength(s, i);
+        b.bstart = s->strip[j];
+        b.bcount = prefixcount(s, j);
+        b.blen = striplength(s, j);
+        b.len = s->maxdeg - i - j + 1;
+        b.diagonal = i == j;
+        if (next) {
+            visit(&b, next);
+            for (int32_t a = 0; a < b.acount; ++a) next += rowentries(s, i, j, a);
+            return;
+        }
+        // One row at a time: a block of the one monomial a (from a on, when
+        // diagonal, the row's first entry being the pair (a, a)).
+        const int32_t acount = b.acount;
+        for (int32_t a = 0; a < acount; ++a) {
+            fillstriprow(s, p->exps, i, j, a, p->row);
+            pairblock r = b;
+            r.astart = b.astart + a * b.alen;
+            r.acount = 1;
+            if (b.diagonal) {
+                r.bstart = b.astart + a * b.alen;
+                r.bcount = b.acount - a;
+            }
+            visit(&r, p->row);
+        }
+    });
+}
+
+// Row k of a rows x columns column-major matrix into strip layout, at
+// dst[q * stride], and back.
+void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+            double* dst, int32_t stride) {
+    for (int32_t q = 0; q < columns; ++q) dst[(size_t)q * stride] = src[(size_t)perm[q] * rows + k];
+}
+
+void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+             double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[(size_t)perm[q] * rows + k] = src[q];
+}
+
+double* workdoubles(size_t count) {
+    return static_cast<double*>(mxCalloc(count, sizeof(double)));
+}
+
+// Row k of an operand (rows rows) into its places of the interleaved strips
+// x, first the real part at offset 0, then the imaginary part at 1.
+void striprow(const double* re, const double* im, int32_t rows, int32_t k, const plan* p,
+              int32_t columns, double* x, int32_t stride) {
+    gather(re, rows, k, p->perm, columns, x, stride);
+    if (im) gather(im, rows, k, p->perm, columns, x + 1, stride);
+}
+
+template <bool FC, bool GC>
+void stripproduct(const stripgeometry* s, const plan* p, stripoperand x, double* hr, double* hi) {
+    forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
+        runblockone<FC, GC>(b, table, x, hr, hi);
+    });
+}
+
+// No variables: each column has the constant alone.
+void constantproduct(const double* fr, const double* fi, int32_t frows, const double* gr,
+                     const double* gi, int32_t grows, double* hr, double* hi, int32_t hrows) {
+    for (int32_t k = 0; k < hrows; ++k) {
+        const int32_t kf = frows == 1 ? 0 : k, kg = grows == 1 ? 0 : k;
+        const double a = fr[kf], b = fi ? fi[kf] : 0, c = gr[kg], d = gi ? gi[kg] : 0;
+        hr[k] = a * c - b * d;
+        if (hi) hi[k] = a * d + b * c;
+    }
+}
+
+void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+             int32_t hrows, bool usecache) {
+    if (hrows == 0) return;
+    if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    if (!usecache || !cachedplan(o, &s, &p)) callplan(o, &s, &p);
+    // Row by row, each through the whole plan: row k of a product of K rows
+    // is the 1-row product of its operands' rows. A 1-row operand is put in
+    // strip layout once.
+    const int32_t M = o->columns, S = interleave(fi, gi), G = fi ? 2 : 1;
+    const size_t hparts = hi ? 2 : 1;
+    double* fg = workdoubles((size_t)M * S);
+    double* sr = workdoubles((size_t)M * hparts);
+    double* si = hi ? sr + M : nullptr;
+    if (frows == 1) striprow(fr, fi, 1, 0, &p, M, fg, S);
+    if (grows == 1) striprow(gr, gi, 1, 0, &p, M, fg + G, S);
+    const stripoperand x = {fg};
+    for (int32_t k = 0; k < hrows; ++k) {
+        if (frows != 1) striprow(fr, fi, frows, k, &p, M, fg, S);
+        if (grows != 1) striprow(gr, gi, grows, k, &p, M, fg + G, S);
+        if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
+        if (fi && gi)
+            stripproduct<true, true>(&s, &p, x, sr, si);
+        else if (fi)
+            stripproduct<true, false>(&s, &p, x, sr, si);
+        else if (gi)
+            stripproduct<false, true>(&s, &p, x, sr, si);
+        else
+            stripproduct<false, false>(&s, &p, x, sr, si);
+        scatter(sr, hrows, k, p.perm, M, hr);
+        if (hi) scatter(si, hrows, k, p.perm, M, hi);
+    }
+}
+
+}  // namespace
+
+tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D) {
+    tpolyorder o;
+    o.nsub = 0;
+    o.nvars = 0;
+    for (int32_t s = 0; s < numsv; ++s)
+        if (lengths[s] > 0) {
+            o.len[o.nsub++] = lengths[s];
+            o.nvars += lengths[s];
+        }
+    o.maxdeg = D;
+    o.columns = countupto(o.nvars, D);
+    return o;
+}
+
+// Within degree d: the monomials whose part in the first sub-vector has a
+// higher degree come first, then, among parts of its degree, those before
+// it in lex order, each followed by every completion in the sub-vectors
+// after it; then the same for the rest.
+int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e) {
+    const int32_t d = degreeof(e, o->nvars);
+    int32_t column = countupto(o->nvars, d - 1), left = d, after = o->nvars;
+    for (int32_t s = 0; s < o->nsub; ++s) {
+        const int32_t m = o->len[s];
+        after -= m;
+        const int32_t part = degreeof(e, m);
+        for (int32_t t = part + 1; t <= left; ++t) column += count(m, t) * count(after, left - t);
+        column += lexrank(e, m, part) * count(after, left - part);
+        left -= part;
+        e += m;
+    }
+    return column;
+}
+
+void fillcolumnexponents(const tpolyorder* o, uint8_t* exps) {
+    const int32_t n = o->nvars;
+    if (n == 0) return;  // the constant's exponents are the empty list
+    uint8_t e[VECDESC_MAXVARS];
+    for (int32_t d = 0; d <= o->maxdeg; ++d) {
+        std::memset(e, 0, sizeof e);
+        e[0] = (uint8_t)d;
+        do std::memcpy(exps + (size_t)reducedcolumn(o, e) * n, e, (size_t)n);
+        while (nextexponents(e, n));
+    }
+}
+
+int64_t stripentries(const tpolyorder* o) {
+    if (o->nvars == 0) return 0;
+    const stripgeometry s = makegeometry(o);
+    int64_t entries = 0;
+    forprefixpairs(&s, [&](int32_t i, int32_t j) {
+        const int64_t ci = prefixcount(&s, i);
+        entries += i == j ? ci * (ci + 1) / 2 : ci * prefixcount(&s, j);
+    });
+    return entries;
+}
+
+int64_t planentries(const tpolyorder* o) {
+    return o->nvars == 0 ? 0 : o->columns + stripentries(o);
+}
+
+void tpolyproduct(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+                  const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+                  int32_t hrows) {
+    product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, true);
+}
+
+void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+                          const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+                          int32_t hrows) {
+    product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, false);
+}
+
+void tpolyreleasecache() {
+    for (cacheentry& c : cache)
+        if (c.block) dropentry(&c);
+}
+
+int64_t tpolycachebytes() {
+    return cachebytes;
+}
+
+bool tpolycached(const tpolyorder* o) {
+    return findentry(o) != nullptr;
+}
