@@ -193,14 +193,16 @@ static double* zeroedarray(int32_t n, int32_t jd0, int32_t jd1, ptrdiff_t width)
 
 // Degree i of f feeds degree i - 1 of J; the first such pair is i =
 // max(jd0 + 1, fd0). Offsets are taken only for pairs inside both ranges, so
-// no pointer leaves its array.
-template <int NPARTS>
+// no pointer leaves its array. out holds J's parts, zero-filled; ALLOCATE:
+// they are made here first.
+template <int NPARTS, bool ALLOCATE>
 static void jacobianparts(const double* const* f, int32_t fd0, int32_t fd1, int32_t n, int32_t rows,
                           const uint8_t* mask, int32_t jd0, int32_t jd1, double** out) {
     int32_t colnum[JACOBIAN_MAXVARS];
     int32_t k = setcolumnnumbers(mask, n, colnum);
     ptrdiff_t width = (ptrdiff_t)rows * k;
-    for (int q = 0; q < NPARTS; ++q) out[q] = zeroedarray(n, jd0, jd1, width);
+    if (ALLOCATE)
+        for (int q = 0; q < NPARTS; ++q) out[q] = zeroedarray(n, jd0, jd1, width);
     if (width == 0) return;
     int32_t i = maxint(jd0 + 1, fd0);
     if (i > fd1 || i - 1 > jd1) return;
@@ -221,7 +223,7 @@ static void jacobianparts(const double* const* f, int32_t fd0, int32_t fd1, int3
 void jacobian(const double* f, int32_t fd0, int32_t fd1, int32_t n, int32_t rows,
               const uint8_t* mask, int32_t jd0, int32_t jd1, double** out) {
     const double* parts[1] = {f};
-    jacobianparts<1>(parts, fd0, fd1, n, rows, mask, jd0, jd1, out);
+    jacobianparts<1, true>(parts, fd0, fd1, n, rows, mask, jd0, jd1, out);
 }
 
 void jacobiancomplex(const double* f_re, const double* f_im, int32_t fd0, int32_t fd1, int32_t n,
@@ -229,9 +231,24 @@ void jacobiancomplex(const double* f_re, const double* f_im, int32_t fd0, int32_
                      double** out_im) {
     const double* parts[2] = {f_re, f_im};
     double* outs[2];
-    jacobianparts<2>(parts, fd0, fd1, n, rows, mask, jd0, jd1, outs);
+    jacobianparts<2, true>(parts, fd0, fd1, n, rows, mask, jd0, jd1, outs);
     *out_re = outs[0];
     *out_im = outs[1];
+}
+
+void jacobianinto(const double* f, int32_t fd0, int32_t fd1, int32_t n, int32_t rows,
+                  const uint8_t* mask, int32_t jd0, int32_t jd1, double* J) {
+    const double* parts[1] = {f};
+    double* outs[1] = {J};
+    jacobianparts<1, false>(parts, fd0, fd1, n, rows, mask, jd0, jd1, outs);
+}
+
+void jacobianintocomplex(const double* f_re, const double* f_im, int32_t fd0, int32_t fd1,
+                         int32_t n, int32_t rows, const uint8_t* mask, int32_t jd0, int32_t jd1,
+                         double* J_re, double* J_im) {
+    const double* parts[2] = {f_re, f_im};
+    double* outs[2] = {J_re, J_im};
+    jacobianparts<2, false>(parts, fd0, fd1, n, rows, mask, jd0, jd1, outs);
 }
 
 void addjacobianh(const double* f, int32_t i, int32_t n, int32_t rows, const uint8_t* mask,

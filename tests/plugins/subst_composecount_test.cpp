@@ -152,7 +152,7 @@ TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
                 expected += cachedproducts(c.ny, i);
                 naive += i * (int64_t)lexlists(c.ny, i).size();
             }
-            for (int32_t k = 1; k <= c.reach1; ++k) levels += (int64_t)lexwalk(c.ny, k).size();
+            for (int32_t k = 1; k <= c.reach1; ++k) levels += (int64_t)lexlists(c.ny, k).size();
             const int64_t got = (int64_t)products().size();
             EXPECT_TRUE(got == expected || got == levels)
                 << got << " products; ny=" << c.ny << " df=" << c.df0 << ".." << c.df1
