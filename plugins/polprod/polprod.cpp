@@ -208,10 +208,11 @@ static bool hasterms(const callrecord* c) {
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
-    operand F = widen(tolex(m, prhs[0], &L->f, m->df, c->fz.rows), &L->fmask);
-    operand G = widen(tolex(m, prhs[3], &L->g, m->dg, c->gz.rows), &L->gmask);
+    operand F = widen(tolexview(m, prhs[0], &L->f, m->df, c->fz.rows), &L->fmask);
+    operand G = widen(tolexview(m, prhs[3], &L->g, m->dg, c->gz.rows), &L->gmask);
     withimag(m, &G);
-    operand H = newoperand(m, c->hz.rows, m->d, F.nvars);
+    mxArray* out;
+    operand H = newresult(m, c->hz.rows, m->d, F.nvars, &L->h, &out);
     if (m->complex)
         addmatprodcomplex(F.re, F.im, m->df.d0, m->df.d1, G.re, G.im, m->dg.d0, m->dg.d1, F.nvars,
                           c->p, c->q, c->r, H.re, H.im, m->d.d0, m->d.d1, false);
@@ -220,7 +221,7 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
                    H.re, m->d.d0, m->d.d1, false);
     release(F);
     release(G);
-    return toreduced(m, H, &L->h);
+    return finishresult(m, H, &L->h, out);
 }
 
 static mxArray* emptyresult(const callrecord* c) {
