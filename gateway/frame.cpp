@@ -60,12 +60,13 @@ static int32_t saturate(size_t dim) {
 }
 
 int32_t rowsof(const mxArray* a) { return saturate(mxGetM(a)); }
-// Octave's MEX layer keeps the dimensions that mxGetN reports for a complex
-// array in a block it loses when a later data access converts the array to
-// separate parts: one leaked block per call. Once the data has been fetched
-// the conversion is behind us and mxGetN leaks nothing, on any host.
+// Octave's MEX layer keeps the dimensions that mxGetN reports in a block it
+// loses when a later data access converts the array (a complex array to
+// separate parts, a range to a matrix): one leaked block per call. Once the
+// data has been fetched there is nothing left to convert, and mxGetN leaks
+// nothing, on any host.
 int32_t colsof(const mxArray* a) {
-    if (mxIsComplex(a)) (void)mxGetData(a);
+    (void)mxGetData(a);
     return saturate(mxGetN(a));
 }
 

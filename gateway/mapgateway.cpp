@@ -162,6 +162,10 @@ mxArray* toreduced(const mapcall* c, operand p, const sublist* list) {
     } else {
         lex2red(p.re, p.deg.d0, p.deg.d1, p.rows, &re);
     }
+    // Released now rather than by the host at the end of the call: the host
+    // copies the output when the call returns, and the work array should be
+    // gone by then (peak: output plus one array of its size, not two).
+    release(p);
     return out;
 }
 

@@ -9,8 +9,7 @@
 //      and rows the kernel works on;
 //   4. one kernel forms the result in lex order;
 //   5. the result is converted back to the reduced order of its list in a
-//      new output matrix (toreduced), left to the host with the last work
-//      array.
+//      new output matrix (toreduced), which releases the last work array.
 // Whether the call is complex is decided once, by f (mapcall.complex): on
 // the complex path every operand carries an imaginary part into the kernel,
 // a real input getting one of zeros at its final size just before
@@ -133,7 +132,7 @@ mxArray* finishresult(const mapcall* c, operand p, const sublist* list, mxArray*
 void release(operand p);
 
 // p in a new output matrix of the call's kind, in the reduced order of list
-// (whose variables p spans); p is left to the host.
+// (whose variables p spans); p is released.
 mxArray* toreduced(const mapcall* c, operand p, const sublist* list);
 
 // The result of a call with nothing to form: the zero matrix the host makes.

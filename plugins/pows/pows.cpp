@@ -100,6 +100,14 @@ static double* workarray(int32_t total) {
     return static_cast<double*>(mxCalloc(static_cast<size_t>(total), sizeof(double)));
 }
 
+// With one non-empty sub-vector the reduced order is the lex order: the
+// blocks are built in the output itself, and no work array is needed.
+static bool onesubvector(const int32_t* lengths, int32_t numsv) {
+    int32_t nonempty = 0;
+    for (int32_t k = 0; k < numsv; ++k) nonempty += lengths[k] > 0;
+    return nonempty <= 1;
+}
+
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     checkcommon(&POWS, nlhs, nrhs, prhs);
     const mxArray* x = prhs[0];
@@ -123,17 +131,25 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
     bool complex = mxIsComplex(x);
     int32_t total = ntrmsum(m, d0, d1);
+    const double* xi = complex ? mxGetPi(x) : nullptr;
+    plhs[0] = mxCreateDoubleMatrix(total, 1, complex ? mxCOMPLEX : mxREAL);
+    double* outr = mxGetPr(plhs[0]);
+    double* outi = complex ? mxGetPi(plhs[0]) : nullptr;
+    initvecdesc(numsv, lengths);
+    if (onesubvector(lengths, numsv)) {
+        evaluate(mxGetPr(x), xi, m, d0, d1, total, outr, outi);
+        return;
+    }
+    // The work arrays are released before the call returns, so that they
+    // are gone when the host takes over the output.
     double* er = workarray(total);
     double* ei = complex ? workarray(total) : nullptr;
-    evaluate(mxGetPr(x), complex ? mxGetPi(x) : nullptr, m, d0, d1, total, er, ei);
-
-    plhs[0] = mxCreateDoubleMatrix(total, 1, complex ? mxCOMPLEX : mxREAL);
-    initvecdesc(numsv, lengths);
-    double* outr = mxGetPr(plhs[0]);
+    evaluate(mxGetPr(x), xi, m, d0, d1, total, er, ei);
     if (complex) {
-        double* outi = mxGetPi(plhs[0]);
         lex2redcomplex(er, ei, d0, d1, 1, &outr, &outi);
+        mxFree(ei);
     } else {
         lex2red(er, d0, d1, 1, &outr);
     }
+    mxFree(er);
 }

@@ -1,8 +1,9 @@
 function test_complex_growth()
   % Every polynomial plug-in called 1e5 times with a complex f (and with
-  % complex size matrices and degree ranges, which the frame reads too) must
-  % not grow the process: Octave's MEX layer loses a block per call when a
-  % complex array's columns are asked for before its data, about 8 MB here.
+  % complex size matrices and degree ranges, which the frame reads too, and
+  % ranges such as 1:3) must not grow the process: Octave's MEX layer loses a
+  % block per call when the columns of a complex array or of a range are
+  % asked for before its data, about 8 MB here.
   % The resident size is read from /proc before and after, after a warm-up
   % that lets the interpreter settle.
   if ! exist("/proc/self/status", "file")
@@ -23,6 +24,8 @@ function test_complex_growth()
     "subst", @() subst(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
     "subst, complex g", @() subst(f, [1 2], [0 1], 1i * g, [2 2], [0 1], [0 1]);
     "subst, complex nf", @() subst(f, complex([1 2]), [0 1], g, [2 2], [0 1], [0 1]);
+    "polprod, ranges", @() polprod(1:3, [1 1 2], 0:1, 1:3, [1 2], 0:1, [0 2]);
+    "pows, ranges", @() pows((1:2)', 2, 0:1);
   };
   for k = 1:rows(cases)
     call = cases{k, 2};

@@ -87,18 +87,30 @@ TEST_F(PowsTest, ZeroOutputsStillDeliverTheResult) {
     ASSERT_TRUE(r.ok) << r.error;
 }
 
-// One work array (two when complex) of exactly the result's length.
-TEST_F(PowsTest, WorkMemoryIsTheResultSize) {
-    thresult r =
-        thcheckedcall(mexFunction, 1, {thcolvec({1, 2, 3}), thcolvec({2, 1}), throwvec({1, 4})});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.callocs, 1u);
-    EXPECT_EQ(r.peakbytes, 34 * sizeof(double));
-    r = thcheckedcall(mexFunction, 1,
-                      {thcomplexcol({1, 2, 3}, {1, 0, 1}), thcolvec({3}), throwvec({2, 2})});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.callocs, 2u);
-    EXPECT_EQ(r.peakbytes, 2 * 6 * sizeof(double));
+// One work array (two when complex) of exactly the result's length; none
+// when a single sub-vector holds every variable, as the reduced order is
+// then the lex order in which the blocks are built.
+TEST_F(PowsTest, WorkMemoryAtMostTheResultSize) {
+    struct workcase {
+        const char* name;
+        mxArray* x;
+        std::vector<double> n;
+        mxArray* d;
+        size_t callocs, peakbytes;
+    } cases[] = {
+        {"two sub-vectors", thcolvec({1, 2, 3}), {2, 1}, throwvec({1, 4}), 1, 34 * sizeof(double)},
+        {"two sub-vectors, complex", thcomplexcol({1, 2, 3}, {1, 0, 1}), {1, 2}, throwvec({0, 2}), 2,
+         2 * 10 * sizeof(double)},
+        {"one sub-vector, complex", thcomplexcol({1, 2, 3}, {1, 0, 1}), {3}, throwvec({2, 2}), 0, 0},
+        {"one sub-vector among empty ones", thcolvec({1, 2, 3}), {0, 3, 0}, throwvec({0, 3}), 0, 0},
+        {"one variable to degree 50", thcolvec({0.5}), {1}, throwvec({0, 50}), 0, 0},
+    };
+    for (const workcase& c : cases) {
+        thresult r = thcheckedcall(mexFunction, 1, {c.x, thcolvec(c.n), c.d});
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(r.callocs, c.callocs) << c.name;
+        EXPECT_EQ(r.peakbytes, c.peakbytes) << c.name;
+    }
 }
 
 // The reduced order from its definition: at the first sub-vector where two
