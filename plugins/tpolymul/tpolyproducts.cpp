@@ -60,16 +60,21 @@ bool nextexponents(uint8_t* e, int32_t n) {
 
 // ---- strips ----------------------------------------------------------------
 
-// The prefix monomials (lex order within each degree, degrees ascending)
-// and where their strips lie: the strips of degree d have T = D - d + 1
-// entries each, held as a T x count(d) matrix, row by row: entry t of the
-// strips of one degree side by side, so that consecutive prefix monomials
-// of a block are read together.
+// The strips run along the first variable: a monomial is x_1^t Q with Q a
+// prefix monomial of x_2..x_N (lex order within each degree, degrees
+// ascending), and the strip of Q of degree d has T = D - d + 1 entries.
+//
+// The operands' layout is the lex order of all N variables itself: within
+// the degree block t + d, the monomials with exponent t at x_1 come in one
+// run, in the lex order of their Q. So entry t of the strips of degree d
+// lies in one row, rows[d][t] + rank of Q, the strips of one degree side
+// by side; an operand of one sub-vector is read where it lies.
 struct stripgeometry {
     int32_t nvars;  // N - 1
     int32_t maxdeg;
     int32_t first[TPOLY_MAXDEG + 2];  // index of the first prefix monomial of degree d
-    int32_t strip[TPOLY_MAXDEG + 2];  // strip position of the first of degree d
+    int32_t strip[TPOLY_MAXDEG + 2];  // the result's position of the first strip of degree d
+    int32_t rows[(TPOLY_MAXDEG + 1) * (TPOLY_MAXDEG + 1)];  // [d * (D + 1) + t]
 };
 
 stripgeometry makegeometry(const tpolyorder* o) {
@@ -82,8 +87,15 @@ stripgeometry makegeometry(const tpolyorder* o) {
         const int32_t c = count(s.nvars, d);
         s.first[d + 1] = s.first[d] + c;
         s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
+        for (int32_t t = 0; t + d <= o->maxdeg; ++t)
+            s.rows[d * (o->maxdeg + 1) + t] =
+                countupto(o->nvars, t + d - 1) + countupto(s.nvars, d - 1);
     }
     return s;
+}
+
+const int32_t* rowsof(const stripgeometry* s, int32_t d) {
+    return s->rows + d * (s->maxdeg + 1);
 }
 
 int32_t prefixcount(const stripgeometry* s, int32_t d) {
@@ -158,9 +170,9 @@ void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm)
     fillcolumnexponents(o, exps);
     for (int32_t c = 0; c < o->columns; ++c) {
         const uint8_t* e = exps + (size_t)c * n;
-        const int32_t d = degreeof(e, s->nvars);
-        const int32_t rank = lexrank(e, s->nvars, d), t = e[n - 1];
-        perm[s->strip[d] + t * prefixcount(s, d) + rank] = c;
+        const int32_t d = degreeof(e + 1, s->nvars);
+        const int32_t rank = lexrank(e + 1, s->nvars, d), t = e[0];
+        perm[rowsof(s, d)[t] + rank] = c;
         perm[o->columns + s->strip[d] + rank * (s->maxdeg - d + 1) + t] = c;
     }
     mxFree(exps);
@@ -174,12 +186,13 @@ struct stripoperand {
     const double *fr, *fi, *gr, *gi;
 };
 
-// One block of prefix pairs (degrees i, j): where its first monomials' t = 0
-// entries lie, how many there are, and the strides from entry t to t + 1.
+// One block of prefix pairs (degrees i, j): the rows of their strips, and
+// which monomials of each degree it takes.
 struct pairblock {
-    int32_t astart, acount, astride;
-    int32_t bstart, bcount, bstride;
-    int32_t len;      // D - i - j + 1
+    const int32_t *arows, *brows;  // rowsof the degrees i and j
+    int32_t afirst, acount;        // rank of the first A, count
+    int32_t bfirst, bcount;
+    int32_t len;  // D - i - j + 1
     bool diagonal;
 };
 
@@ -237,10 +250,10 @@ struct stripvalues {
 };
 
 template <bool FC, bool GC, int32_t W, int32_t N>
-inline void loadstrips(const stripoperand* x, size_t at, int32_t stride, int32_t len,
+inline void loadstrips(const stripoperand* x, const int32_t* rows, int32_t rank, int32_t len,
                        stripvalues<typename lanes<W>::type, N>* v) {
     for (int32_t t = 0; t < len; ++t) {
-        const size_t p = at + (size_t)t * stride;
+        const size_t p = (size_t)rows[t] + rank;
         v->fr[t] = loadlanes<W>(x->fr + p);
         v->gr[t] = loadlanes<W>(x->gr + p);
         if (FC) v->fi[t] = loadlanes<W>(x->fi + p);
@@ -293,8 +306,8 @@ inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B,
 // strips at h + pos[w].
 template <bool FC, bool GC, bool paired, int32_t W, int32_t L>
 inline void convolve(const stripvalues<double, room(L)>& A,
-                     const stripvalues<typename lanes<W>::type, room(L)>& B,
-                     int32_t len, const int32_t* pos, double* hr, double* hi) {
+                     const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
+                     const int32_t* pos, double* hr, double* hi) {
     typedef typename lanes<W>::type V;
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
@@ -327,18 +340,18 @@ void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, d
     stripvalues<typename lanes<W>::type, N> B;
     stripvalues<double, N> B1;
     for (int32_t a = 0; a < b->acount; ++a) {
-        loadstrips<FC, GC, 1>(x, (size_t)b->astart + a, b->astride, len, &A);
+        loadstrips<FC, GC, 1>(x, b->arows, b->afirst + a, len, &A);
         int32_t bb = 0;
         if (b->diagonal) {
             convolve<FC, GC, false, 1, L>(A, A, len, table++, hr, hi);
             bb = a + 1;
         }
         for (; bb + W <= b->bcount; bb += W, table += W) {
-            loadstrips<FC, GC, W>(x, (size_t)b->bstart + bb, b->bstride, len, &B);
+            loadstrips<FC, GC, W>(x, b->brows, b->bfirst + bb, len, &B);
             convolve<FC, GC, true, W, L>(A, B, len, table, hr, hi);
         }
         for (; bb < b->bcount; ++bb, ++table) {
-            loadstrips<FC, GC, 1>(x, (size_t)b->bstart + bb, b->bstride, len, &B1);
+            loadstrips<FC, GC, 1>(x, b->brows, b->bfirst + bb, len, &B1);
             convolve<FC, GC, true, 1, L>(A, B1, len, table, hr, hi);
         }
     }
@@ -348,19 +361,32 @@ template <bool FC, bool GC>
 void runblockone(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
                  double* hi) {
     switch (b->len) {
-        case 1: return runblock<FC, GC, 1>(b, table, x, hr, hi);
-        case 2: return runblock<FC, GC, 2>(b, table, x, hr, hi);
-        case 3: return runblock<FC, GC, 3>(b, table, x, hr, hi);
-        case 4: return runblock<FC, GC, 4>(b, table, x, hr, hi);
-        case 5: return runblock<FC, GC, 5>(b, table, x, hr, hi);
-        case 6: return runblock<FC, GC, 6>(b, table, x, hr, hi);
-        case 7: return runblock<FC, GC, 7>(b, table, x, hr, hi);
-        case 8: return runblock<FC, GC, 8>(b, table, x, hr, hi);
-        case 9: return runblock<FC, GC, 9>(b, table, x, hr, hi);
-        case 10: return runblock<FC, GC, 10>(b, table, x, hr, hi);
-        case 11: return runblock<FC, GC, 11>(b, table, x, hr, hi);
-        case 12: return runblock<FC, GC, 12>(b, table, x, hr, hi);
-        default: return runblock<FC, GC, 0>(b, table, x, hr, hi);
+        case 1:
+            return runblock<FC, GC, 1>(b, table, x, hr, hi);
+        case 2:
+            return runblock<FC, GC, 2>(b, table, x, hr, hi);
+        case 3:
+            return runblock<FC, GC, 3>(b, table, x, hr, hi);
+        case 4:
+            return runblock<FC, GC, 4>(b, table, x, hr, hi);
+        case 5:
+            return runblock<FC, GC, 5>(b, table, x, hr, hi);
+        case 6:
+            return runblock<FC, GC, 6>(b, table, x, hr, hi);
+        case 7:
+            return runblock<FC, GC, 7>(b, table, x, hr, hi);
+        case 8:
+            return runblock<FC, GC, 8>(b, table, x, hr, hi);
+        case 9:
+            return runblock<FC, GC, 9>(b, table, x, hr, hi);
+        case 10:
+            return runblock<FC, GC, 10>(b, table, x, hr, hi);
+        case 11:
+            return runblock<FC, GC, 11>(b, table, x, hr, hi);
+        case 12:
+            return runblock<FC, GC, 12>(b, table, x, hr, hi);
+        default:
+            return runblock<FC, GC, 0>(b, table, x, hr, hi);
     }
 }
 static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
@@ -480,12 +506,12 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
     const int32_t* next = p->table;
     forprefixpairs(s, [&](int32_t i, int32_t j) {
         pairblock b;
-        b.astart = s->strip[i];
+        b.arows = rowsof(s, i);
+        b.afirst = 0;
         b.acount = prefixcount(s, i);
-        b.astride = b.acount;
-        b.bstart = s->strip[j];
+        b.brows = rowsof(s, j);
+        b.bfirst = 0;
         b.bcount = prefixcount(s, j);
-        b.bstride = b.bcount;
         b.len = s->maxdeg - i - j + 1;
         b.diagonal = i == j;
         if (next) {
@@ -499,10 +525,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
         for (int32_t a = 0; a < acount; ++a) {
             fillstriprow(s, p->exps, i, j, a, p->row);
             pairblock r = b;
-            r.astart = b.astart + a;
+            r.afirst = a;
             r.acount = 1;
             if (b.diagonal) {
-                r.bstart = b.astart + a;
+                r.bfirst = a;
                 r.bcount = b.acount - a;
             }
             visit(&r, p->row);
@@ -523,6 +549,24 @@ void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, in
 
 double* workdoubles(size_t count) {
     return static_cast<double*>(mxCalloc(count, sizeof(double)));
+}
+
+// Row k of an operand with `rows` rows (row 0 of a 1-row one) in the
+// operands' layout: in place when it is the operand's lex order and its
+// only row, else copied into room.
+void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k,
+                const int32_t* perm, const double** row, double* room) {
+    const int32_t M = o->columns;
+    k = rows == 1 ? 0 : k;
+    if (o->nsub > 1) {
+        gather(src, rows, k, perm, M, room);
+        *row = room;
+    } else if (rows == 1) {
+        *row = src;
+    } else {
+        for (int32_t c = 0; c < M; ++c) room[c] = src[(size_t)c * rows + k];
+        *row = room;
+    }
 }
 
 template <bool FC, bool GC>
@@ -557,19 +601,19 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     // strip layout once.
     const int32_t M = o->columns;
     const size_t hparts = hi ? 2 : 1;
-    double* work = workdoubles((size_t)M * 4);
-    stripoperand x = {work, fi ? work + M : nullptr, work + 2 * (size_t)M,
-                      gi ? work + 3 * (size_t)M : nullptr};
+    const bool copies = o->nsub > 1 || frows != 1 || grows != 1;
+    double* work = copies ? workdoubles((size_t)M * 4) : nullptr;
+    stripoperand x = {nullptr, nullptr, nullptr, nullptr};
     double* sr = workdoubles((size_t)M * hparts);
     double* si = hi ? sr + M : nullptr;
     for (int32_t k = 0; k < hrows; ++k) {
         if (k == 0 || frows != 1) {
-            gather(fr, frows, frows == 1 ? 0 : k, p.perm, M, const_cast<double*>(x.fr));
-            if (fi) gather(fi, frows, frows == 1 ? 0 : k, p.perm, M, const_cast<double*>(x.fi));
+            operandrow(o, fr, frows, k, p.perm, &x.fr, work);
+            if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, work + M);
         }
         if (k == 0 || grows != 1) {
-            gather(gr, grows, grows == 1 ? 0 : k, p.perm, M, const_cast<double*>(x.gr));
-            if (gi) gather(gi, grows, grows == 1 ? 0 : k, p.perm, M, const_cast<double*>(x.gi));
+            operandrow(o, gr, grows, k, p.perm, &x.gr, work + 2 * (size_t)M);
+            if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, work + 3 * (size_t)M);
         }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
