@@ -602,18 +602,22 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     const int32_t M = o->columns;
     const size_t hparts = hi ? 2 : 1;
     const bool copies = o->nsub > 1 || frows != 1 || grows != 1;
-    double* work = copies ? workdoubles((size_t)M * 4) : nullptr;
+    double* room[4] = {nullptr, nullptr, nullptr, nullptr};  // copies of fr, fi, gr, gi
+    if (copies) {
+        double* work = workdoubles((size_t)M * 4);
+        for (int32_t r = 0; r < 4; ++r) room[r] = work + (size_t)r * M;
+    }
     stripoperand x = {nullptr, nullptr, nullptr, nullptr};
     double* sr = workdoubles((size_t)M * hparts);
     double* si = hi ? sr + M : nullptr;
     for (int32_t k = 0; k < hrows; ++k) {
         if (k == 0 || frows != 1) {
-            operandrow(o, fr, frows, k, p.perm, &x.fr, work);
-            if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, work + M);
+            operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
+            if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
         }
         if (k == 0 || grows != 1) {
-            operandrow(o, gr, grows, k, p.perm, &x.gr, work + 2 * (size_t)M);
-            if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, work + 3 * (size_t)M);
+            operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
+            if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
         }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
