@@ -46,26 +46,50 @@ void engineproduct(rowsproblem* p) {
                  nullptr, p->rows);
 }
 
-// The reference's products of p into h, zero-filled first as the engine's result is.
-void referencerun(const referencetable& t, const rowsproblem* p, std::vector<double>* h) {
-    std::fill(h->begin(), h->end(), 0.0);
+// The reference's operands and result as an engine of series holds them:
+// each row's coefficients side by side (rearranged outside the timing).
+struct referencerows {
+    std::vector<double> f, h;
+};
+
+referencerows makereferencerows(const rowsproblem* p) {
+    const size_t cols = p->order.columns, rows = p->rows;
+    referencerows r{std::vector<double>(cols * rows), std::vector<double>(cols * rows)};
+    for (size_t k = 0; k < rows; ++k)
+        for (size_t c = 0; c < cols; ++c) r.f[k * cols + c] = p->f[c * rows + k];
+    return r;
+}
+
+// The reference's products of p, zero-filled first as the engine's result is.
+void referencerun(const referencetable& t, const rowsproblem* p, referencerows* r) {
+    const size_t cols = p->order.columns;
+    std::fill(r->h.begin(), r->h.end(), 0.0);
     for (int32_t k = 0; k < p->rows; ++k)
-        referenceproduct(t, p->f.data() + k, p->rows, p->g.data(), 1, h->data() + k, p->rows);
+        referenceproduct(t, r->f.data() + k * cols, 1, p->g.data(), 1, r->h.data() + k * cols, 1);
+}
+
+// The engine's result row by row, as the reference holds it.
+std::vector<double> enginerows(const rowsproblem* p) {
+    const size_t cols = p->order.columns, rows = p->rows;
+    std::vector<double> h(cols * rows);
+    for (size_t k = 0; k < rows; ++k)
+        for (size_t c = 0; c < cols; ++c) h[k * cols + c] = p->h[c * rows + k];
+    return h;
 }
 
 // over_reference for ns, the time of `iterations` runs of p's products.
 void setreference(benchmark::State& state, rowsproblem* p, double ns) {
     const int32_t n = p->order.nvars, D = p->order.maxdeg, cols = p->order.columns;
     referencetable t = makereferencetable(n, 0, D, 0, D, 0, D);
-    std::vector<double> h(p->h.size());
-    auto run = [&] { referencerun(t, p, &h); };
+    referencerows rr = makereferencerows(p);
+    auto run = [&] { referencerun(t, p, &rr); };
     thresult r = thrun([&] { engineproduct(p); });
     if (!r.ok) state.SkipWithError(r.error.c_str());
     run();
     double refns = -1.0;
-    if (sameproduct(p->h.data(), h.data(), h.size()))
+    if (sameproduct(enginerows(p).data(), rr.h.data(), rr.h.size()))
         refns = referencenanoseconds((int64_t)state.iterations(), run);
-    benchmark::DoNotOptimize(h.data());
+    benchmark::DoNotOptimize(rr.h.data());
     setoverreference(state, ns, refns);
     state.counters["columns"] = cols;
 }
@@ -88,9 +112,9 @@ void BM_engine(benchmark::State& state) {
     setreference(state, &p, ns);
     const int32_t D = p.order.maxdeg;
     referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
-    std::vector<double> h(p.h.size());
-    state.counters["best_over_reference"] =
-        alternatingratio((int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &h); });
+    referencerows rr = makereferencerows(&p);
+    state.counters["best_over_reference"] = alternatingratio(
+        (int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &rr); });
     thclearmex();
 }
 
