@@ -707,6 +707,13 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
     product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, false);
 }
 
+bool tpolykeepplan(const tpolyorder* o) {
+    if (o->nvars == 0) return false;
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    return cachedplan(o, &s, &p);
+}
+
 void tpolyreleasecache() {
     for (cacheentry& c : cache)
         if (c.block) dropentry(&c);
