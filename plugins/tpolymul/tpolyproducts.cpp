@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 #include "counting.h"
+#include "products.h"
 #include "hostapi.h"
 
 namespace {
@@ -153,21 +154,46 @@ void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_
     }
 }
 
-void filltable(const stripgeometry* s, const uint8_t* exps, int32_t* table) {
+// The whole table from the lex positions of the products of each degree
+// pair (the shared walk, into pos with room for the largest pair), the same
+// entries fillstriprow forms one at a time.
+void filltable(const stripgeometry* s, int32_t* pos, int32_t* table) {
     forprefixpairs(s, [&](int32_t i, int32_t j) {
-        for (int32_t a = 0; a < prefixcount(s, i); ++a) {
-            fillstriprow(s, exps, i, j, a, table);
-            table += rowentries(s, i, j, a);
+        const int32_t ci = prefixcount(s, i), cj = prefixcount(s, j), k = i + j;
+        const int32_t T = s->maxdeg - k + 1;
+        if (ci == 0 || cj == 0) return;  // no prefix variables: degree 0 alone
+        if (s->nvars == 0) {
+            *table++ = s->strip[0];  // the constant times itself
+            return;
         }
+        fillproductpositions(i, j, s->nvars, pos);
+        for (int32_t a = 0; a < ci; ++a)
+            for (int32_t b = i == j ? a : 0; b < cj; ++b)
+                *table++ = s->strip[k] + pos[(size_t)a * cj + b] * T;
     });
 }
 
-// perm[q]: the column of the monomial at position q of the operands'
-// layout; perm[columns + q]: the same for the result's.
-void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm) {
-    const int32_t n = o->nvars;
-    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)n, 1));
+int64_t largestpair(const stripgeometry* s) {
+    int64_t most = 1;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        const int64_t n = (int64_t)prefixcount(s, i) * prefixcount(s, j);
+        if (n > most) most = n;
+    });
+    return most;
+}
+
+uint8_t* columnexponents(const tpolyorder* o) {
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)o->nvars, 1));
     fillcolumnexponents(o, exps);
+    return exps;
+}
+
+// perm[q]: the column of the monomial at position q of the operands'
+// layout; perm[columns + q]: the same for the result's. exps: the columns'
+// exponents.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, const uint8_t* exps,
+                     int32_t* perm) {
+    const int32_t n = o->nvars;
     for (int32_t c = 0; c < o->columns; ++c) {
         const uint8_t* e = exps + (size_t)c * n;
         const int32_t d = degreeof(e + 1, s->nvars);
@@ -175,7 +201,6 @@ void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm)
         perm[rowsof(s, d)[t] + rank] = c;
         perm[o->columns + s->strip[d] + rank * (s->maxdeg - d + 1) + t] = c;
     }
-    mxFree(exps);
 }
 
 // ---- the kernels -----------------------------------------------------------
@@ -466,16 +491,19 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
         const int64_t entries = planentries(o);
         const int64_t bytes = entries * (int64_t)sizeof(int32_t);
         if (bytes > TPOLY_CACHE_BYTES) return false;
-        uint8_t* exps = prefixexponents(s);
+        // Work memory first: the host may end the call when it has none,
+        // and nothing from malloc must be left behind then.
+        uint8_t* exps = columnexponents(o);
+        int32_t* pos = static_cast<int32_t*>(mxCalloc((size_t)largestpair(s), sizeof(int32_t)));
         c = makeroom(bytes);
         int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
-        if (!block) {
-            mxFree(exps);
-            return false;
+        if (block) {
+            fillpermutation(o, s, exps, block);
+            filltable(s, pos, block + 2 * (size_t)o->columns);
         }
-        fillpermutation(o, s, block);
-        filltable(s, exps, block + 2 * (size_t)o->columns);
+        mxFree(pos);
         mxFree(exps);
+        if (!block) return false;
         c->order = *o;
         c->block = block;
         c->entries = entries;
@@ -489,7 +517,9 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
 
 void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
     int32_t* perm = static_cast<int32_t*>(mxCalloc(2 * (size_t)o->columns, sizeof(int32_t)));
-    fillpermutation(o, s, perm);
+    uint8_t* exps = columnexponents(o);
+    fillpermutation(o, s, exps, perm);
+    mxFree(exps);
     p->perm = perm;
     p->exps = prefixexponents(s);
     int32_t longest = 0;
