@@ -16,14 +16,6 @@
 
 namespace {
 
-std::vector<double> randomvalues(size_t count, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> v(count);
-    for (double& x : v) x = value(rng);
-    return v;
-}
-
 // rows products f_k * g (g one row), each row k of a rows x columns matrix.
 struct rowsproblem {
     tpolyorder order;
@@ -138,24 +130,15 @@ void BM_gateway(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
     const int32_t cols = p.order.columns;
-    std::vector<mxArray*> in = {thdouble(p.rows, cols, p.f), thdouble(1, cols, p.g),
-                                thscalar(p.order.nvars), thscalar(p.order.maxdeg)};
-    thcall(mexFunction, 1, in);
-    double ns = 0;
-    for (auto _ : state) {
-        benchclock::time_point t0 = benchclock::now();
-        thresult r = thcall(mexFunction, 1, in);
-        ns += nanoseconds(t0, benchclock::now());
-        if (!r.ok) state.SkipWithError(r.error.c_str());
-        state.PauseTiming();
-        thclear();
-        in = {thdouble(p.rows, cols, p.f), thdouble(1, cols, p.g), thscalar(p.order.nvars),
-              thscalar(p.order.maxdeg)};
-        state.ResumeTiming();
-    }
+    auto inputs = [&] {
+        return std::vector<mxArray*>{thdouble(p.rows, cols, p.f), thdouble(1, cols, p.g),
+                                     thscalar(p.order.nvars), thscalar(p.order.maxdeg)};
+    };
+    thcall(mexFunction, 1, inputs());  // forms the plan
+    thclear();
+    double ns = timedcalls(state, mexFunction, inputs);
     setreference(state, &p, ns);
     thclearmex();
-    thclear();
 }
 
 // n, D, rows of f (g has one row).
