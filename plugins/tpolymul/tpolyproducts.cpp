@@ -327,6 +327,31 @@ inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B,
     }
 }
 
+// The sums of one real pair of any length, two consecutive t at a time
+// (each sum still takes its terms in increasing x).
+template <bool paired>
+inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
+                     int32_t len, double* re) {
+#if defined(__GNUC__)
+    for (int32_t x = 0; x < len; ++x) {
+        const double fa = A.fr[x], fb = B.fr[x];
+        int32_t t = x;
+        for (; t + 2 <= len; t += 2) {
+            lanepair s, ga, gb;
+            std::memcpy(&s, re + t, sizeof s);
+            std::memcpy(&gb, B.gr + (t - x), sizeof gb);
+            std::memcpy(&ga, A.gr + (t - x), sizeof ga);
+            s += paired ? fa * gb + fb * ga : fa * gb;
+            std::memcpy(re + t, &s, sizeof s);
+        }
+        for (; t < len; ++t)
+            re[t] += paired ? fa * B.gr[t - x] + fb * A.gr[t - x] : fa * B.gr[t - x];
+    }
+#else
+    (void)A, (void)B, (void)len, (void)re;
+#endif
+}
+
 // One pair (W lanes of them): the sums added, each once, to the product's
 // strips at h + pos[w].
 template <bool FC, bool GC, bool paired, int32_t W, int32_t L>
@@ -337,6 +362,8 @@ inline void convolve(const stripvalues<double, room(L)>& A,
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
         addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
+    } else if constexpr (!FC && !GC && W == 1 && TPOLY_LANES == 2) {
+        longsums<paired>(A, B, len, re);
     } else {
         for (int32_t x = 0; x < len; ++x)
             for (int32_t t = x; t < len; ++t)
