@@ -6,6 +6,7 @@
 // loop (reference_product.h) forming the same products in the same run,
 // over_reference, once the two are seen to agree.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -110,6 +111,43 @@ void BM_engine(benchmark::State& state) {
     thclearmex();
 }
 
+// One complex product f * g (both complex), repeated, beside the
+// reference's complex loop: best_over_reference as for BM_engine.
+void BM_engine_complex(benchmark::State& state) {
+    const int32_t lengths[1] = {(int32_t)state.range(0)}, D = (int32_t)state.range(1);
+    const tpolyorder o = maketpolyorder(1, lengths, D);
+    const size_t M = o.columns;
+    std::vector<double> fr = randomvalues(M, 1), fi = randomvalues(M, 2), gr = randomvalues(M, 3),
+                        gi = randomvalues(M, 4), hr(M), hi(M), rr(M), ri(M);
+    auto engine = [&] {
+        thrun([&] {
+            tpolyproduct(&o, fr.data(), fi.data(), 1, gr.data(), gi.data(), 1, hr.data(), hi.data(),
+                         1);
+        });
+        benchmark::DoNotOptimize(hr.data());
+    };
+    referencetable t = makereferencetable(o.nvars, 0, D, 0, D, 0, D);
+    auto reference = [&] {
+        std::fill(rr.begin(), rr.end(), 0.0);
+        std::fill(ri.begin(), ri.end(), 0.0);
+        referenceproductcomplex(t, fr.data(), fi.data(), gr.data(), gi.data(), rr.data(),
+                                ri.data());
+        benchmark::DoNotOptimize(rr.data());
+    };
+    engine();
+    reference();
+    if (!sameproduct(hr.data(), rr.data(), M) || !sameproduct(hi.data(), ri.data(), M))
+        state.SkipWithError("the reference loop forms another product");
+    double ns = timedloop(state, [&] {
+        engine();
+        benchmark::ClobberMemory();
+    });
+    setoverreference(state, ns, referencenanoseconds((int64_t)state.iterations(), reference));
+    state.counters["best_over_reference"] =
+        alternatingratio((int64_t)state.iterations(), 10, engine, reference);
+    thclearmex();
+}
+
 // Every product forms its table: the cost of the first product of a size.
 void BM_engine_cleared(benchmark::State& state) {
     rowsproblem p =
@@ -150,6 +188,7 @@ BENCHMARK(BM_engine)
     ->Args({6, 8, 6})
     ->Args({6, 10, 6})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_engine_complex)->Args({6, 10})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_engine_cleared)->Args({6, 10, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_gateway)->Args({6, 10, 1})->Args({6, 8, 6})->Unit(benchmark::kMicrosecond);
 
