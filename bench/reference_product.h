@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "monomial.h"
+#include "thcall.h"
 
 // One degree pair (i, j): its monomials A of degree i (acount) and B of
 // degree j (bcount), and where the blocks lie, in monomials from the start
@@ -57,6 +59,10 @@ void referenceproduct(const referencetable& t, const double* f, int32_t sf, cons
 // unit strides.
 void referenceproductcomplex(const referencetable& t, const double* fre, const double* fim,
                              const double* gre, const double* gim, double* hre, double* him);
+
+// count values drawn uniformly from [-1, 1) by a generator seeded with seed:
+// the dense random operands of the benchmarks.
+std::vector<double> randomvalues(size_t count, uint32_t seed);
 
 // Whether a and b agree to rounding (relative to the largest magnitude in
 // a): the benchmarked code and the reference form the same product.
@@ -109,6 +115,12 @@ double alternatingratio(int64_t iterations, int32_t batches, A&& a, B&& b) {
     }
     return besta / bestb;
 }
+
+// One host call of fn per iteration of state, as Octave makes it; the
+// host's arrays are cleared and the inputs made again, outside the timing,
+// after each. The nanoseconds of the calls alone.
+double timedcalls(benchmark::State& state, thmexfn fn,
+                  const std::function<std::vector<mxArray*>()>& inputs);
 
 // Runs body once per iteration of state; the nanoseconds the loop takes.
 template <typename Body>

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 #include "counting.h"
+#include "products.h"
 #include "hostapi.h"
 
 namespace {
@@ -60,14 +61,21 @@ bool nextexponents(uint8_t* e, int32_t n) {
 
 // ---- strips ----------------------------------------------------------------
 
-// The prefix monomials (lex order within each degree, degrees ascending)
-// and where their strips lie: the strips of degree d have D - d + 1
-// entries each.
+// The strips run along the first variable: a monomial is x_1^t Q with Q a
+// prefix monomial of x_2..x_N (lex order within each degree, degrees
+// ascending), and the strip of Q of degree d has T = D - d + 1 entries.
+//
+// The operands' layout is the lex order of all N variables itself: within
+// the degree block t + d, the monomials with exponent t at x_1 come in one
+// run, in the lex order of their Q. So entry t of the strips of degree d
+// lies in one row, rows[d][t] + rank of Q, the strips of one degree side
+// by side; an operand of one sub-vector is read where it lies.
 struct stripgeometry {
     int32_t nvars;  // N - 1
     int32_t maxdeg;
     int32_t first[TPOLY_MAXDEG + 2];  // index of the first prefix monomial of degree d
-    int32_t strip[TPOLY_MAXDEG + 2];  // strip position of the first of degree d
+    int32_t strip[TPOLY_MAXDEG + 2];  // the result's position of the first strip of degree d
+    int32_t rows[(TPOLY_MAXDEG + 1) * (TPOLY_MAXDEG + 1)];  // [d * (D + 1) + t]
 };
 
 stripgeometry makegeometry(const tpolyorder* o) {
@@ -80,22 +88,28 @@ stripgeometry makegeometry(const tpolyorder* o) {
         const int32_t c = count(s.nvars, d);
         s.first[d + 1] = s.first[d] + c;
         s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
+        for (int32_t t = 0; t + d <= o->maxdeg; ++t)
+            s.rows[d * (o->maxdeg + 1) + t] =
+                countupto(o->nvars, t + d - 1) + countupto(s.nvars, d - 1);
     }
     return s;
+}
+
+const int32_t* rowsof(const stripgeometry* s, int32_t d) {
+    return s->rows + d * (s->maxdeg + 1);
 }
 
 int32_t prefixcount(const stripgeometry* s, int32_t d) {
     return s->first[d + 1] - s->first[d];
 }
 
-int32_t striplength(const stripgeometry* s, int32_t d) {
-    return s->maxdeg - d + 1;
-}
-
-// Strip position of the prefix monomial with exponents e.
+// The result has its own layout, each strip's entries side by side (the
+// entries a pair adds to are then in one place): entry t of the strip of
+// the prefix monomial of rank r in degree d lies at strip[d] + r * T + t.
+// Position of entry 0 of the result's strip of the prefix monomial e.
 int32_t stripof(const stripgeometry* s, const uint8_t* e) {
     const int32_t d = degreeof(e, s->nvars);
-    return s->strip[d] + lexrank(e, s->nvars, d) * striplength(s, d);
+    return s->strip[d] + lexrank(e, s->nvars, d) * (s->maxdeg - d + 1);
 }
 
 // The prefix degree pairs (i, j), i <= j, i + j <= D, in table order.
@@ -140,180 +154,299 @@ void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_
     }
 }
 
-void filltable(const stripgeometry* s, const uint8_t* exps, int32_t* table) {
+// The whole table from the lex positions of the products of each degree
+// pair (the shared walk, into pos with room for the largest pair), the same
+// entries fillstriprow forms one at a time.
+void filltable(const stripgeometry* s, int32_t* pos, int32_t* table) {
     forprefixpairs(s, [&](int32_t i, int32_t j) {
-        for (int32_t a = 0; a < prefixcount(s, i); ++a) {
-            fillstriprow(s, exps, i, j, a, table);
-            table += rowentries(s, i, j, a);
+        const int32_t ci = prefixcount(s, i), cj = prefixcount(s, j), k = i + j;
+        const int32_t T = s->maxdeg - k + 1;
+        if (ci == 0 || cj == 0) return;  // no prefix variables: degree 0 alone
+        if (s->nvars == 0) {
+            *table++ = s->strip[0];  // the constant times itself
+            return;
         }
+        fillproductpositions(i, j, s->nvars, pos);
+        for (int32_t a = 0; a < ci; ++a)
+            for (int32_t b = i == j ? a : 0; b < cj; ++b)
+                *table++ = s->strip[k] + pos[(size_t)a * cj + b] * T;
     });
 }
 
-// perm[q]: the column of the monomial at strip position q.
-void fillpermutation(const tpolyorder* o, const stripgeometry* s, int32_t* perm) {
-    const int32_t n = o->nvars;
-    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)n, 1));
+int64_t largestpair(const stripgeometry* s) {
+    int64_t most = 1;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        const int64_t n = (int64_t)prefixcount(s, i) * prefixcount(s, j);
+        if (n > most) most = n;
+    });
+    return most;
+}
+
+uint8_t* columnexponents(const tpolyorder* o) {
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)o->nvars, 1));
     fillcolumnexponents(o, exps);
+    return exps;
+}
+
+// perm[q]: the column of the monomial at position q of the operands'
+// layout; perm[columns + q]: the same for the result's. exps: the columns'
+// exponents.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, const uint8_t* exps,
+                     int32_t* perm) {
+    const int32_t n = o->nvars;
     for (int32_t c = 0; c < o->columns; ++c) {
         const uint8_t* e = exps + (size_t)c * n;
-        perm[stripof(s, e) + e[n - 1]] = c;
+        const int32_t d = degreeof(e + 1, s->nvars);
+        const int32_t rank = lexrank(e + 1, s->nvars, d), t = e[0];
+        perm[rowsof(s, d)[t] + rank] = c;
+        perm[o->columns + s->strip[d] + rank * (s->maxdeg - d + 1) + t] = c;
     }
-    mxFree(exps);
 }
 
 // ---- the kernels -----------------------------------------------------------
 
-// One row of both operands in strip layout, interleaved: strip position q
-// holds f's real part, f's imaginary part when f is complex, g's real part
-// and g's imaginary part when g is complex, side by side, so that the
-// values a pair reads at one position share a cache line.
-constexpr int32_t interleave(bool FC, bool GC) {
-    return 2 + (FC ? 1 : 0) + (GC ? 1 : 0);
-}
-
+// One row of each operand in strip layout: real and imaginary parts (null
+// when real) of f and g.
 struct stripoperand {
-    const double* fg;
+    const double *fr, *fi, *gr, *gi;
 };
 
-// One block of prefix pairs (degrees i, j): where the strips of its first
-// monomials lie, how many there are, and the convolution length.
+// One block of prefix pairs (degrees i, j): the rows of their strips, and
+// which monomials of each degree it takes.
 struct pairblock {
-    int32_t astart, acount, alen;  // strip position of the first A, count, strip length
-    int32_t bstart, bcount, blen;
+    const int32_t *arows, *brows;  // rowsof the degrees i and j
+    int32_t afirst, acount;        // rank of the first A, count
+    int32_t bfirst, bcount;
     int32_t len;  // D - i - j + 1
     bool diagonal;
 };
 
-// The product's terms at convolution index t of the pair (A, B): with
-// paired, f_A g_B + f_B g_A, else f_A g_A; FC, GC: f, g complex.
-template <bool FC, bool GC, bool paired>
-inline void pairterms(const double* far, const double* fai, const double* gbr, const double* gbi,
-                      const double* fbr, const double* fbi, const double* gar, const double* gai,
-                      int32_t x, int32_t y, double* re, double* im) {
-    constexpr int32_t S = interleave(FC, GC);
+// Lanes: W second factors (consecutive B of one block) at once. Where the
+// compiler has vector types, two doubles per vector; each lane computes
+// exactly what the one-lane code computes for its B.
+#if defined(__GNUC__)
+typedef double lanepair __attribute__((vector_size(16)));
+constexpr int32_t TPOLY_LANES = 2;
+#else
+typedef double lanepair;
+constexpr int32_t TPOLY_LANES = 1;
+#endif
+
+template <int32_t W>
+struct lanes {
+    typedef double type;
+};
+template <>
+struct lanes<2> {
+    typedef lanepair type;
+};
+
+template <int32_t W>
+inline typename lanes<W>::type loadlanes(const double* p) {
+    if constexpr (W == 1) {
+        return *p;
+    } else {
+        typename lanes<W>::type v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+}
+
+template <int32_t W>
+inline double lane(const typename lanes<W>::type& v, int32_t w) {
+    if constexpr (W == 1) {
+        (void)w;
+        return v;
+    } else {
+        return v[w];
+    }
+}
+
+// Entries held for a convolution of length L (any length when L = 0).
+constexpr int32_t room(int32_t L) {
+    return L > 0 ? L : TPOLY_MAXDEG + 1;
+}
+
+// The strip entries 0..L-1 of one monomial (scalars, W = 1) or of W
+// consecutive ones (lanes): real and imaginary parts of f and g.
+template <typename V, int32_t N>
+struct stripvalues {
+    V fr[N], fi[N], gr[N], gi[N];
+};
+
+template <bool FC, bool GC, int32_t W, int32_t N>
+inline void loadstrips(const stripoperand* x, const int32_t* rows, int32_t rank, int32_t len,
+                       stripvalues<typename lanes<W>::type, N>* v) {
+    for (int32_t t = 0; t < len; ++t) {
+        const size_t p = (size_t)rows[t] + rank;
+        v->fr[t] = loadlanes<W>(x->fr + p);
+        v->gr[t] = loadlanes<W>(x->gr + p);
+        if (FC) v->fi[t] = loadlanes<W>(x->fi + p);
+        if (GC) v->gi[t] = loadlanes<W>(x->gi + p);
+    }
+}
+
+// The terms at index x of the first factors and y of the second: with
+// paired, f_A g_B + f_B g_A, else f_A g_A (B the same as A); FC, GC: f, g
+// complex. A is one monomial, B one or several lanes.
+template <bool FC, bool GC, bool paired, typename V, int32_t N>
+inline void addpairterms(const stripvalues<double, N>& A, const stripvalues<V, N>& B, int32_t x,
+                         int32_t y, V* re, V* im) {
     if (!FC && !GC) {
-        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
     } else if (FC && !GC) {
-        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
-        *im += paired ? fai[S * x] * gbr[S * y] + fbi[S * x] * gar[S * y] : fai[S * x] * gar[S * y];
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
+        *im += paired ? A.fi[x] * B.gr[y] + B.fi[x] * A.gr[y] : A.fi[x] * B.gr[y];
     } else if (!FC && GC) {
-        *re += paired ? far[S * x] * gbr[S * y] + fbr[S * x] * gar[S * y] : far[S * x] * gar[S * y];
-        *im += paired ? far[S * x] * gbi[S * y] + fbr[S * x] * gai[S * y] : far[S * x] * gai[S * y];
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
+        *im += paired ? A.fr[x] * B.gi[y] + B.fr[x] * A.gi[y] : A.fr[x] * B.gi[y];
     } else if (paired) {
-        *re += (far[S * x] * gbr[S * y] - fai[S * x] * gbi[S * y]) + (fbr[S * x] * gar[S * y] - fbi[S * x] * gai[S * y]);
-        *im += (far[S * x] * gbi[S * y] + fai[S * x] * gbr[S * y]) + (fbr[S * x] * gai[S * y] + fbi[S * x] * gar[S * y]);
+        *re += (A.fr[x] * B.gr[y] - A.fi[x] * B.gi[y]) + (B.fr[x] * A.gr[y] - B.fi[x] * A.gi[y]);
+        *im += (A.fr[x] * B.gi[y] + A.fi[x] * B.gr[y]) + (B.fr[x] * A.gi[y] + B.fi[x] * A.gr[y]);
     } else {
-        *re += far[S * x] * gar[S * y] - fai[S * x] * gai[S * y];
-        *im += far[S * x] * gai[S * y] + fai[S * x] * gar[S * y];
+        *re += A.fr[x] * B.gr[y] - A.fi[x] * B.gi[y];
+        *im += A.fr[x] * B.gi[y] + A.fi[x] * B.gr[y];
     }
 }
 
-// One row: h[t] += the sum over x + y = t of the pair's terms, t < L, the
-// terms of each sum added in increasing x and the sum added to h once.
-// Unrolled for a fixed L: the sums live in registers, x outer, t inner.
-template <bool FC, bool GC, bool paired, int32_t X, int32_t... T>
-inline void addterms(const double* far, const double* fai, const double* gar, const double* gai,
-                     const double* fbr, const double* fbi, const double* gbr, const double* gbi,
-                     double* re, double* im, std::integer_sequence<int32_t, T...>) {
-    (pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, X, T, re + X + T,
-                               im + X + T),
-     ...);
+// sums[t] = the sum over x + y = t of the pair's terms, t < L, the terms
+// added in increasing x. Unrolled for a fixed L (x outer, t inner), so that
+// the sums stay in registers.
+template <bool FC, bool GC, bool paired, typename V, int32_t N, int32_t X, int32_t... T>
+inline void addterms(const stripvalues<double, N>& A, const stripvalues<V, N>& B, V* re, V* im,
+                     std::integer_sequence<int32_t, T...>) {
+    (addpairterms<FC, GC, paired>(A, B, X, T, re + X + T, im + X + T), ...);
 }
 
-template <bool FC, bool GC, bool paired, int32_t L, int32_t X>
-inline void addsums(const double* far, const double* fai, const double* gar, const double* gai,
-                    const double* fbr, const double* fbi, const double* gbr, const double* gbi,
-                    double* re, double* im) {
+template <bool FC, bool GC, bool paired, typename V, int32_t L, int32_t X>
+inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B, V* re, V* im) {
     if constexpr (X < L) {
-        addterms<FC, GC, paired, X>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im,
-                                    std::make_integer_sequence<int32_t, L - X>{});
-        addsums<FC, GC, paired, L, X + 1>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
+        addterms<FC, GC, paired, V, L, X>(A, B, re, im,
+                                          std::make_integer_sequence<int32_t, L - X>{});
+        addsums<FC, GC, paired, V, L, X + 1>(A, B, re, im);
     }
 }
 
-template <bool FC, bool GC, bool paired, int32_t L>
-inline void convolveone(const double* far, const double* fai, const double* gar, const double* gai,
-                        const double* fbr, const double* fbi, const double* gbr, const double* gbi,
-                        double* hr, double* hi, int32_t len) {
+// The sums of one real pair of any length, two consecutive t at a time
+// (each sum still takes its terms in increasing x).
+template <bool paired>
+inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
+                     int32_t len, double* re) {
+#if defined(__GNUC__)
+    for (int32_t x = 0; x < len; ++x) {
+        const double fa = A.fr[x], fb = B.fr[x];
+        int32_t t = x;
+        for (; t + 2 <= len; t += 2) {
+            lanepair s, ga, gb;
+            std::memcpy(&s, re + t, sizeof s);
+            std::memcpy(&gb, B.gr + (t - x), sizeof gb);
+            std::memcpy(&ga, A.gr + (t - x), sizeof ga);
+            s += paired ? fa * gb + fb * ga : fa * gb;
+            std::memcpy(re + t, &s, sizeof s);
+        }
+        for (; t < len; ++t)
+            re[t] += paired ? fa * B.gr[t - x] + fb * A.gr[t - x] : fa * B.gr[t - x];
+    }
+#else
+    (void)A, (void)B, (void)len, (void)re;
+#endif
+}
+
+// One pair (W lanes of them): the sums added, each once, to the product's
+// strips at h + pos[w].
+template <bool FC, bool GC, bool paired, int32_t W, int32_t L>
+inline void convolve(const stripvalues<double, room(L)>& A,
+                     const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
+                     const int32_t* pos, double* hr, double* hi) {
+    typedef typename lanes<W>::type V;
+    V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
-        double re[L] = {}, im[L] = {};
-        addsums<FC, GC, paired, L, 0>(far, fai, gar, gai, fbr, fbi, gbr, gbi, re, im);
-        for (int32_t t = 0; t < L; ++t) hr[t] += re[t];
-        if (FC || GC)
-            for (int32_t t = 0; t < L; ++t) hi[t] += im[t];
+        addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
+    } else if constexpr (!FC && !GC && W == 1 && TPOLY_LANES == 2) {
+        longsums<paired>(A, B, len, re);
     } else {
-        double re[TPOLY_MAXDEG + 1] = {}, im[TPOLY_MAXDEG + 1] = {};
         for (int32_t x = 0; x < len; ++x)
             for (int32_t t = x; t < len; ++t)
-                pairterms<FC, GC, paired>(far, fai, gbr, gbi, fbr, fbi, gar, gai, x, t - x, re + t,
-                                          im + t);
-        for (int32_t t = 0; t < len; ++t) hr[t] += re[t];
-        if (FC || GC)
-            for (int32_t t = 0; t < len; ++t) hi[t] += im[t];
+                addpairterms<FC, GC, paired>(A, B, x, t - x, re + t, im + t);
+    }
+    const int32_t n = L > 0 ? L : len;
+    for (int32_t w = 0; w < W; ++w) {
+        double* h = hr + pos[w];
+        for (int32_t t = 0; t < n; ++t) h[t] += lane<W>(re[t], w);
+        if (FC || GC) {
+            double* g = hi + pos[w];
+            for (int32_t t = 0; t < n; ++t) g[t] += lane<W>(im[t], w);
+        }
     }
 }
 
-// A whole block for one row; L > 0 fixes the convolution length.
+// A whole block; L > 0 fixes the convolution length. Each row of the
+// table (one A) takes its B in groups of TPOLY_LANES, the rest one by one.
 template <bool FC, bool GC, int32_t L>
-void blockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr, double* hi) {
+void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
+              double* hi) {
+    constexpr int32_t N = room(L);
+    constexpr int32_t W = TPOLY_LANES;
     const int32_t len = b->len;
+    stripvalues<double, N> A;
+    stripvalues<typename lanes<W>::type, N> B;
+    stripvalues<double, N> B1;
     for (int32_t a = 0; a < b->acount; ++a) {
-        constexpr int32_t S = interleave(FC, GC), G = FC ? 2 : 1;
-        const double* A = x.fg + ((size_t)b->astart + (size_t)a * b->alen) * S;
-        const double *far = A, *fai = A + 1, *gar = A + G, *gai = A + G + 1;
-        int32_t first = 0;
+        loadstrips<FC, GC, 1>(x, b->arows, b->afirst + a, len, &A);
+        int32_t bb = 0;
         if (b->diagonal) {
-            const size_t ph = (size_t)*table++;
-            convolveone<FC, GC, false, L>(far, fai, gar, gai, far, fai, gar, gai, hr + ph,
-                                          FC || GC ? hi + ph : nullptr, len);
-            first = a + 1;
+            convolve<FC, GC, false, 1, L>(A, A, len, table++, hr, hi);
+            bb = a + 1;
         }
-        for (int32_t bb = first; bb < b->bcount; ++bb) {
-            const double* B = x.fg + ((size_t)b->bstart + (size_t)bb * b->blen) * S;
-            const size_t ph = (size_t)*table++;
-            convolveone<FC, GC, true, L>(far, fai, gar, gai, B, B + 1, B + G, B + G + 1, hr + ph,
-                                         FC || GC ? hi + ph : nullptr, len);
+        for (; bb + W <= b->bcount; bb += W, table += W) {
+            loadstrips<FC, GC, W>(x, b->brows, b->bfirst + bb, len, &B);
+            convolve<FC, GC, true, W, L>(A, B, len, table, hr, hi);
+        }
+        for (; bb < b->bcount; ++bb, ++table) {
+            loadstrips<FC, GC, 1>(x, b->brows, b->bfirst + bb, len, &B1);
+            convolve<FC, GC, true, 1, L>(A, B1, len, table, hr, hi);
         }
     }
 }
 
 template <bool FC, bool GC>
-void runblockone(const pairblock* b, const int32_t* table, stripoperand x, double* hr,
+void runblockone(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
                  double* hi) {
     switch (b->len) {
         case 1:
-            return blockone<FC, GC, 1>(b, table, x, hr, hi);
+            return runblock<FC, GC, 1>(b, table, x, hr, hi);
         case 2:
-            return blockone<FC, GC, 2>(b, table, x, hr, hi);
+            return runblock<FC, GC, 2>(b, table, x, hr, hi);
         case 3:
-            return blockone<FC, GC, 3>(b, table, x, hr, hi);
+            return runblock<FC, GC, 3>(b, table, x, hr, hi);
         case 4:
-            return blockone<FC, GC, 4>(b, table, x, hr, hi);
+            return runblock<FC, GC, 4>(b, table, x, hr, hi);
         case 5:
-            return blockone<FC, GC, 5>(b, table, x, hr, hi);
+            return runblock<FC, GC, 5>(b, table, x, hr, hi);
         case 6:
-            return blockone<FC, GC, 6>(b, table, x, hr, hi);
+            return runblock<FC, GC, 6>(b, table, x, hr, hi);
         case 7:
-            return blockone<FC, GC, 7>(b, table, x, hr, hi);
+            return runblock<FC, GC, 7>(b, table, x, hr, hi);
         case 8:
-            return blockone<FC, GC, 8>(b, table, x, hr, hi);
+            return runblock<FC, GC, 8>(b, table, x, hr, hi);
         case 9:
-            return blockone<FC, GC, 9>(b, table, x, hr, hi);
+            return runblock<FC, GC, 9>(b, table, x, hr, hi);
         case 10:
-            return blockone<FC, GC, 10>(b, table, x, hr, hi);
+            return runblock<FC, GC, 10>(b, table, x, hr, hi);
         case 11:
-            return blockone<FC, GC, 11>(b, table, x, hr, hi);
+            return runblock<FC, GC, 11>(b, table, x, hr, hi);
         case 12:
-            return blockone<FC, GC, 12>(b, table, x, hr, hi);
+            return runblock<FC, GC, 12>(b, table, x, hr, hi);
         default:
-            return blockone<FC, GC, 0>(b, table, x, hr, hi);
+            return runblock<FC, GC, 0>(b, table, x, hr, hi);
     }
 }
 static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
 
 // ---- the plan and the cache ------------------------------------------------
 
-// perm (columns entries) and the table (stripentries), in one block.
+// perm (2 x columns entries, the operands' and the result's) and the table
+// (stripentries), in one block.
 struct plan {
     const int32_t* perm;
     const int32_t* table;  // null: rows formed one at a time from exps
@@ -385,16 +518,19 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
         const int64_t entries = planentries(o);
         const int64_t bytes = entries * (int64_t)sizeof(int32_t);
         if (bytes > TPOLY_CACHE_BYTES) return false;
-        uint8_t* exps = prefixexponents(s);
+        // Work memory first: the host may end the call when it has none,
+        // and nothing from malloc must be left behind then.
+        uint8_t* exps = columnexponents(o);
+        int32_t* pos = static_cast<int32_t*>(mxCalloc((size_t)largestpair(s), sizeof(int32_t)));
         c = makeroom(bytes);
         int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
-        if (!block) {
-            mxFree(exps);
-            return false;
+        if (block) {
+            fillpermutation(o, s, exps, block);
+            filltable(s, pos, block + 2 * (size_t)o->columns);
         }
-        fillpermutation(o, s, block);
-        filltable(s, exps, block + o->columns);
+        mxFree(pos);
         mxFree(exps);
+        if (!block) return false;
         c->order = *o;
         c->block = block;
         c->entries = entries;
@@ -402,13 +538,15 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
     }
     c->lastuse = ++cacheclock;
     p->perm = c->block;
-    p->table = c->block + o->columns;
+    p->table = c->block + 2 * (size_t)o->columns;
     return true;
 }
 
 void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
-    int32_t* perm = static_cast<int32_t*>(mxCalloc((size_t)o->columns, sizeof(int32_t)));
-    fillpermutation(o, s, perm);
+    int32_t* perm = static_cast<int32_t*>(mxCalloc(2 * (size_t)o->columns, sizeof(int32_t)));
+    uint8_t* exps = columnexponents(o);
+    fillpermutation(o, s, exps, perm);
+    mxFree(exps);
     p->perm = perm;
     p->exps = prefixexponents(s);
     int32_t longest = 0;
@@ -425,12 +563,12 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
     const int32_t* next = p->table;
     forprefixpairs(s, [&](int32_t i, int32_t j) {
         pairblock b;
-        b.astart = s->strip[i];
+        b.arows = rowsof(s, i);
+        b.afirst = 0;
         b.acount = prefixcount(s, i);
-        b.alen = striplength(s, i);
-        b.bstart = s->strip[j];
+        b.brows = rowsof(s, j);
+        b.bfirst = 0;
         b.bcount = prefixcount(s, j);
-        b.blen = striplength(s, j);
         b.len = s->maxdeg - i - j + 1;
         b.diagonal = i == j;
         if (next) {
@@ -444,10 +582,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
         for (int32_t a = 0; a < acount; ++a) {
             fillstriprow(s, p->exps, i, j, a, p->row);
             pairblock r = b;
-            r.astart = b.astart + a * b.alen;
+            r.afirst = a;
             r.acount = 1;
             if (b.diagonal) {
-                r.bstart = b.astart + a * b.alen;
+                r.bfirst = a;
                 r.bcount = b.acount - a;
             }
             visit(&r, p->row);
@@ -455,11 +593,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
     });
 }
 
-// Row k of a rows x columns column-major matrix into strip layout, at
-// dst[q * stride], and back.
+// Row k of a rows x columns column-major matrix into strip layout, and back.
 void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
-            double* dst, int32_t stride) {
-    for (int32_t q = 0; q < columns; ++q) dst[(size_t)q * stride] = src[(size_t)perm[q] * rows + k];
+            double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[q] = src[(size_t)perm[q] * rows + k];
 }
 
 void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
@@ -471,16 +608,27 @@ double* workdoubles(size_t count) {
     return static_cast<double*>(mxCalloc(count, sizeof(double)));
 }
 
-// Row k of an operand (rows rows) into its places of the interleaved strips
-// x, first the real part at offset 0, then the imaginary part at 1.
-void striprow(const double* re, const double* im, int32_t rows, int32_t k, const plan* p,
-              int32_t columns, double* x, int32_t stride) {
-    gather(re, rows, k, p->perm, columns, x, stride);
-    if (im) gather(im, rows, k, p->perm, columns, x + 1, stride);
+// Row k of an operand with `rows` rows (row 0 of a 1-row one) in the
+// operands' layout: in place when it is the operand's lex order and its
+// only row, else copied into room.
+void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k,
+                const int32_t* perm, const double** row, double* room) {
+    const int32_t M = o->columns;
+    k = rows == 1 ? 0 : k;
+    if (o->nsub > 1) {
+        gather(src, rows, k, perm, M, room);
+        *row = room;
+    } else if (rows == 1) {
+        *row = src;
+    } else {
+        for (int32_t c = 0; c < M; ++c) room[c] = src[(size_t)c * rows + k];
+        *row = room;
+    }
 }
 
 template <bool FC, bool GC>
-void stripproduct(const stripgeometry* s, const plan* p, stripoperand x, double* hr, double* hi) {
+void stripproduct(const stripgeometry* s, const plan* p, const stripoperand* x, double* hr,
+                  double* hi) {
     forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
         runblockone<FC, GC>(b, table, x, hr, hi);
     });
@@ -508,28 +656,37 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     // Row by row, each through the whole plan: row k of a product of K rows
     // is the 1-row product of its operands' rows. A 1-row operand is put in
     // strip layout once.
-    const int32_t M = o->columns, S = interleave(fi, gi), G = fi ? 2 : 1;
+    const int32_t M = o->columns;
     const size_t hparts = hi ? 2 : 1;
-    double* fg = workdoubles((size_t)M * S);
+    const bool copies = o->nsub > 1 || frows != 1 || grows != 1;
+    double* room[4] = {nullptr, nullptr, nullptr, nullptr};  // copies of fr, fi, gr, gi
+    if (copies) {
+        double* work = workdoubles((size_t)M * 4);
+        for (int32_t r = 0; r < 4; ++r) room[r] = work + (size_t)r * M;
+    }
+    stripoperand x = {nullptr, nullptr, nullptr, nullptr};
     double* sr = workdoubles((size_t)M * hparts);
     double* si = hi ? sr + M : nullptr;
-    if (frows == 1) striprow(fr, fi, 1, 0, &p, M, fg, S);
-    if (grows == 1) striprow(gr, gi, 1, 0, &p, M, fg + G, S);
-    const stripoperand x = {fg};
     for (int32_t k = 0; k < hrows; ++k) {
-        if (frows != 1) striprow(fr, fi, frows, k, &p, M, fg, S);
-        if (grows != 1) striprow(gr, gi, grows, k, &p, M, fg + G, S);
+        if (k == 0 || frows != 1) {
+            operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
+            if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
+        }
+        if (k == 0 || grows != 1) {
+            operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
+            if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
+        }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
-            stripproduct<true, true>(&s, &p, x, sr, si);
+            stripproduct<true, true>(&s, &p, &x, sr, si);
         else if (fi)
-            stripproduct<true, false>(&s, &p, x, sr, si);
+            stripproduct<true, false>(&s, &p, &x, sr, si);
         else if (gi)
-            stripproduct<false, true>(&s, &p, x, sr, si);
+            stripproduct<false, true>(&s, &p, &x, sr, si);
         else
-            stripproduct<false, false>(&s, &p, x, sr, si);
-        scatter(sr, hrows, k, p.perm, M, hr);
-        if (hi) scatter(si, hrows, k, p.perm, M, hi);
+            stripproduct<false, false>(&s, &p, &x, sr, si);
+        scatter(sr, hrows, k, p.perm + M, M, hr);
+        if (hi) scatter(si, hrows, k, p.perm + M, M, hi);
     }
 }
 
@@ -592,7 +749,7 @@ int64_t stripentries(const tpolyorder* o) {
 }
 
 int64_t planentries(const tpolyorder* o) {
-    return o->nvars == 0 ? 0 : o->columns + stripentries(o);
+    return o->nvars == 0 ? 0 : 2 * (int64_t)o->columns + stripentries(o);
 }
 
 void tpolyproduct(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
@@ -605,6 +762,13 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
                           const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
                           int32_t hrows) {
     product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, false);
+}
+
+bool tpolykeepplan(const tpolyorder* o) {
+    if (o->nvars == 0) return false;
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    return cachedplan(o, &s, &p);
 }
 
 void tpolyreleasecache() {

@@ -79,6 +79,10 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
                           const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
                           int32_t hrows);
 
+// Forms the plan of o and keeps it, when it fits within the bound (the
+// first product of an order does the same); whether it is kept.
+bool tpolykeepplan(const tpolyorder* o);
+
 // Frees every cached plan (a later product forms them again).
 void tpolyreleasecache();
 

@@ -107,6 +107,7 @@ TEST_F(TpolymulTest, RandomProductsAgainstExponentVectors) {
         {{1, 1, 1, 1}, 4, 2, 2, false, false}, {{1}, 12, 2, 2, true, true},
         {{4}, 0, 3, 3, true, false},           {{2, 2}, 1, 1, 1, false, true},
         {{5}, 3, 5, 5, false, false},          {{2, 3}, 6, 1, 1, true, true},
+        {{2}, 15, 1, 1, false, false},         {{1, 1}, 14, 2, 1, false, true},
     };
     std::mt19937 rng(14);
     for (const randomcase& c : cases) {
