@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 #include "counting.h"
-#include "products.h"
+#include "positionsets.h"
 #include "hostapi.h"
 
 namespace {
