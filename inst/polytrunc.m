@@ -22,6 +22,7 @@
 %     gradmat  - Jacobian of a polynomial map.
 %     liedv    - Derivative of a polynomial map along a vector field.
 %     subst    - Composition of polynomial maps.
+%     tpolymul - Products of truncated polynomials row by row (tpoly's engine).
 %
 %   Cookbook (run each by name; the files are in examples/)
 %     cookbook_henon          the Henon map iterated by composition
