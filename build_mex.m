@@ -2,7 +2,7 @@ function built = build_mex(outdir)
 %BUILD_MEX  Build the toolbox's plug-ins with the host's mex command.
 %   build_mex builds every plug-in whose sources exist into the folder
 %   ./mex (below the current folder) and copies the help files (inst/*.m)
-%   beside them. build_mex(outdir) builds into outdir. built = build_mex(...)
+%   and the tpoly class folder (inst/@tpoly) beside them. build_mex(outdir) builds into outdir. built = build_mex(...)
 %   returns the names of the plug-ins built, as a cell array.
 %
 %   Each plug-in is built from the shared sources core/*.cpp and
@@ -156,14 +156,28 @@ end
 end
 
 % The help files: a .mex takes precedence over a same-named .m in one
-% folder, so each .m beside its plug-in only serves help and test.
+% folder, so each .m beside its plug-in only serves help and test. The
+% class folders (@tpoly, with its private functions) come along, so that
+% the one folder on the path gives the class too.
 function copy_help_files(instdir, outdir)
 listing = dir(fullfile(instdir, '*.m'));
 for k = 1:numel(listing)
-  [ok, msg] = copyfile(fullfile(instdir, listing(k).name), outdir);
-  if ~ok
-    error('build_mex:copy', 'build_mex: cannot copy %s: %s', listing(k).name, msg);
+  copy_or_fail(fullfile(instdir, listing(k).name), outdir);
+end
+classes = dir(fullfile(instdir, '@*'));
+for k = 1:numel(classes)
+  if classes(k).isdir
+    target = fullfile(outdir, classes(k).name);
+    ensure_folder(target);
+    copy_or_fail(fullfile(instdir, classes(k).name, '*'), target);
   end
+end
+end
+
+function copy_or_fail(from, to)
+[ok, msg] = copyfile(from, to);
+if ~ok
+  error('build_mex:copy', 'build_mex: cannot copy %s: %s', from, msg);
 end
 end
 

@@ -34,14 +34,6 @@ constexpr int32_t FDEG0 = 1, FDEG1 = 8;  // f and g
 constexpr int32_t JDEG0 = 0, JDEG1 = 7;  // the Jacobian of f
 constexpr int32_t HDEG0 = 0, HDEG1 = 8;  // the result
 
-std::vector<double> randomvalues(size_t count, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> v(count);
-    for (double& x : v) x = value(rng);
-    return v;
-}
-
 // Pairs of one scalar product: g's degree i times the Jacobian's degree
 // k - i, for every result degree k.
 double pairsperproduct() {
@@ -78,19 +70,7 @@ void setreference(benchmark::State& state, double ns);
 // One call as Octave makes it; the host's arrays are cleared and the
 // inputs made again, outside the timing, every iteration.
 void BM_gateway(benchmark::State& state) {
-    std::vector<mxArray*> in = gatewayinputs();
-    double ns = 0;
-    for (auto _ : state) {
-        benchclock::time_point t0 = benchclock::now();
-        thresult r = thcall(mexFunction, 1, in);
-        ns += nanoseconds(t0, benchclock::now());
-        if (!r.ok) state.SkipWithError(r.error.c_str());
-        benchmark::DoNotOptimize(r.outputs.data());
-        state.PauseTiming();
-        thclear();
-        in = gatewayinputs();
-        state.ResumeTiming();
-    }
+    double ns = timedcalls(state, mexFunction, gatewayinputs);
     setperpair(state);
     setreference(state, ns);
     thclear();

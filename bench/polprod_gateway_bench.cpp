@@ -38,14 +38,6 @@ int32_t commonvars(const benchcase& c) {
     return c.split ? c.nvf + c.nvg : c.nvf;
 }
 
-std::vector<double> randomvalues(size_t count, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> v(count);
-    for (double& x : v) x = value(rng);
-    return v;
-}
-
 std::vector<mxArray*> gatewayinputs(const benchcase& c) {
     int32_t fcols = ntrmsum(c.nvf, 0, c.d), gcols = ntrmsum(c.nvg, 0, c.d);
     mxArray* nf = c.split ? thmat(2, 3, {double(c.p), double(c.q), double(c.nvf), 0, 0, 0})
@@ -95,19 +87,7 @@ void setreference(benchmark::State& state, const benchcase& c, double ns) {
 // One call as Octave makes it; the outputs of the host are cleared, outside
 // the timing, every iteration.
 void BM_gateway(benchmark::State& state, benchcase c) {
-    std::vector<mxArray*> in = gatewayinputs(c);
-    double ns = 0;
-    for (auto _ : state) {
-        benchclock::time_point t0 = benchclock::now();
-        thresult r = thcall(mexFunction, 1, in);
-        ns += nanoseconds(t0, benchclock::now());
-        if (!r.ok) state.SkipWithError(r.error.c_str());
-        benchmark::DoNotOptimize(r.outputs.data());
-        state.PauseTiming();
-        thclear();
-        in = gatewayinputs(c);
-        state.ResumeTiming();
-    }
+    double ns = timedcalls(state, mexFunction, [&] { return gatewayinputs(c); });
     setcounters(state, c);
     setreference(state, c, ns);
     thclear();

@@ -1,5 +1,6 @@
 #include "reference_product.h"
 #include <cmath>
+#include <random>
 #include "counting.h"
 #include "monomial.h"
 
@@ -134,6 +135,14 @@ void referenceproductcomplex(const referencetable& t, const double* fre, const d
     }
 }
 
+std::vector<double> randomvalues(size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = value(rng);
+    return v;
+}
+
 bool sameproduct(const double* a, const double* b, size_t count) {
     double scale = 0;
     for (size_t k = 0; k < count; ++k) scale = std::fmax(scale, std::fabs(a[k]));
@@ -160,6 +169,25 @@ double referencedensens(int32_t n, int32_t d, int32_t p, int32_t q, int32_t r, c
     if (!sameproduct(expect, entrymajor(h.data(), p * r, cols).data(), h.size())) return -1.0;
     double ns = referencenanoseconds(iterations, run);
     benchmark::DoNotOptimize(h.data());
+    return ns;
+}
+
+double timedcalls(benchmark::State& state, thmexfn fn,
+                  const std::function<std::vector<mxArray*>()>& inputs) {
+    std::vector<mxArray*> in = inputs();
+    double ns = 0;
+    for (auto _ : state) {
+        benchclock::time_point t0 = benchclock::now();
+        thresult r = thcall(fn, 1, in);
+        ns += nanoseconds(t0, benchclock::now());
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r.outputs.data());
+        state.PauseTiming();
+        thclear();
+        in = inputs();
+        state.ResumeTiming();
+    }
+    thclear();
     return ns;
 }
 

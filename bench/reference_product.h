@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "monomial.h"
+#include "thcall.h"
 
 // One degree pair (i, j): its monomials A of degree i (acount) and B of
 // degree j (bcount), and where the blocks lie, in monomials from the start
@@ -58,6 +60,10 @@ void referenceproduct(const referencetable& t, const double* f, int32_t sf, cons
 void referenceproductcomplex(const referencetable& t, const double* fre, const double* fim,
                              const double* gre, const double* gim, double* hre, double* him);
 
+// count values drawn uniformly from [-1, 1) by a generator seeded with seed:
+// the dense random operands of the benchmarks.
+std::vector<double> randomvalues(size_t count, uint32_t seed);
+
 // Whether a and b agree to rounding (relative to the largest magnitude in
 // a): the benchmarked code and the reference form the same product.
 bool sameproduct(const double* a, const double* b, size_t count);
@@ -93,6 +99,28 @@ double referencenanoseconds(int64_t iterations, Body&& body) {
     }
     return nanoseconds(t0, benchclock::now());
 }
+
+// The ratio of the times of a and b, each run `iterations` times in batches
+// that alternate between the two, `batches` of each: the fastest batch of
+// one over the fastest of the other, so that a burst of load on the
+// machine in the middle of the run spoils neither.
+template <typename A, typename B>
+double alternatingratio(int64_t iterations, int32_t batches, A&& a, B&& b) {
+    const int64_t per = iterations / batches > 0 ? iterations / batches : 1;
+    double besta = 0, bestb = 0;
+    for (int32_t r = 0; r < batches; ++r) {
+        const double ta = referencenanoseconds(per, a), tb = referencenanoseconds(per, b);
+        if (r == 0 || ta < besta) besta = ta;
+        if (r == 0 || tb < bestb) bestb = tb;
+    }
+    return besta / bestb;
+}
+
+// One host call of fn per iteration of state, as Octave makes it; the
+// host's arrays are cleared and the inputs made again, outside the timing,
+// after each. The nanoseconds of the calls alone.
+double timedcalls(benchmark::State& state, thmexfn fn,
+                  const std::function<std::vector<mxArray*>()>& inputs);
 
 // Runs body once per iteration of state; the nanoseconds the loop takes.
 template <typename Body>

@@ -57,6 +57,17 @@ function(poly_copy_help_files)
                        DEPENDS ${f} VERBATIM)
     list(APPEND copies ${POLY_MEX_DIR}/${fname})
   endforeach()
+  # The tpoly class folder, private functions included, so that the plug-in
+  # folder alone on the path gives the class as well.
+  file(GLOB_RECURSE classfiles CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/inst
+       ${CMAKE_SOURCE_DIR}/inst/@tpoly/*.m)
+  foreach(f ${classfiles})
+    add_custom_command(OUTPUT ${POLY_MEX_DIR}/${f}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/inst/${f}
+                               ${POLY_MEX_DIR}/${f}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/inst/${f} VERBATIM)
+    list(APPEND copies ${POLY_MEX_DIR}/${f})
+  endforeach()
   add_custom_target(mex_help ALL DEPENDS ${copies})
 endfunction()
 

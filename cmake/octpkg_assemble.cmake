@@ -14,6 +14,11 @@ file(COPY ${SRC}/pkg/Makefile DESTINATION ${tree}/src)
 
 file(GLOB helpfiles ${SRC}/inst/*.m)
 file(COPY ${helpfiles} DESTINATION ${tree}/inst)
+# The tpoly class folder, and the cookbook and demonstration beside the
+# functions, so that each runs by name once the package is loaded.
+file(COPY ${SRC}/inst/@tpoly DESTINATION ${tree}/inst)
+file(GLOB examples ${SRC}/examples/*.m)
+file(COPY ${examples} DESTINATION ${tree}/inst)
 
 foreach(dir core gateway)
   file(GLOB files ${SRC}/${dir}/*.cpp ${SRC}/${dir}/*.h ${SRC}/${dir}/*.map)

@@ -15,10 +15,19 @@ void jacobiancomplex(const double* f_re, const double* f_im, int32_t fd0, int32_
                      int32_t rows, const uint8_t* mask, int32_t jd0, int32_t jd1, double** out_re,
                      double** out_im);
 
+// The same Jacobian written into J (and J_im), which the caller holds
+// zero-filled with room for ntrmsum(n, jd0, jd1)*rows*k doubles: the output
+// of a call whose reduced order is the lex order.
+void jacobianinto(const double* f, int32_t fd0, int32_t fd1, int32_t n, int32_t rows,
+                  const uint8_t* mask, int32_t jd0, int32_t jd1, double* J);
+void jacobianintocomplex(const double* f_re, const double* f_im, int32_t fd0, int32_t fd1,
+                         int32_t n, int32_t rows, const uint8_t* mask, int32_t jd0, int32_t jd1,
+                         double* J_re, double* J_im);
+
 // Adds the derivatives of f's degree-i block into J's degree-(i-1) block;
 // colnum[v] is the column of masked variable v, k their count.
 void addjacobianh(const double* f, int32_t i, int32_t n, int32_t rows, const uint8_t* mask,
                   int32_t k, const int32_t* colnum, double* J);
-void addjacobianhcomplex(const double* f_re, const double* f_im, int32_t i, int32_t n,
-                         int32_t rows, const uint8_t* mask, int32_t k, const int32_t* colnum,
-                         double* J_re, double* J_im);
+void addjacobianhcomplex(const double* f_re, const double* f_im, int32_t i, int32_t n, int32_t rows,
+                         const uint8_t* mask, int32_t k, const int32_t* colnum, double* J_re,
+                         double* J_im);

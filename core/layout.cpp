@@ -100,6 +100,15 @@ static bool redstep(int32_t* t, int32_t deg, int32_t* changed) {
     return true;
 }
 
+bool reducedorderislex(int32_t numsv, const int32_t* svlth, int32_t d1) {
+    if (d1 <= 1) return true;
+    int32_t last = numsv - 1;
+    while (last >= 0 && svlth[last] <= 0) --last;
+    for (int32_t s = 0; s < last; ++s)
+        if (svlth[s] > 1) return false;
+    return true;
+}
+
 bool nextredmonom() {
     int32_t changed;
     return redstep(vecdesc.redmonom.vars, vecdesc.redmonom.deg, &changed);

@@ -30,6 +30,18 @@ struct scalarvisit {
     int32_t run(int32_t iA, int32_t ib0, int32_t idx, int32_t cnt, Step step) const {
         const double fa = f[sf * iA];
         const double* gb = g + sg * ib0;
+        // Runs of consecutive positions (n <= 2, or a factor of degree 0)
+        // with unit strides: a loop the compiler can unroll; the stepped
+        // runs keep the generic loop, which measured faster for them.
+        if (std::is_same<Step, unitsteps>::value && sh == 1 && sg == 1) {
+            if (cnt <= 0) return idx;
+            h[idx] = accumulate<Subtract>(h[idx], fa, gb[0]);
+            for (int32_t t = 1; t < cnt; ++t) {
+                idx += step(t);
+                h[idx] = accumulate<Subtract>(h[idx], fa, gb[t]);
+            }
+            return idx;
+        }
         for (int32_t t = 0; t < cnt; ++t) {
             if (t > 0) idx += step(t);
             double* ht = h + sh * idx;

@@ -45,12 +45,24 @@ double* newdoubles(int64_t count) {
 }
 
 operand tolex(const mapcall* c, const mxArray* a, const sublist* list, degrange deg, int32_t rows) {
-    operand p = {nullptr, nullptr, rows, deg, initvecdesc(list->count, list->lengths)};
+    operand p = {nullptr, nullptr, rows, deg, initvecdesc(list->count, list->lengths), false};
     if (c->complex && mxIsComplex(a))
         red2lexcomplex(mxGetPr(a), mxGetPi(a), deg.d0, deg.d1, rows, &p.re, &p.im);
     else
         red2lex(mxGetPr(a), deg.d0, deg.d1, rows, &p.re);
     return p;
+}
+
+static bool lexorder(const sublist* list, degrange deg) {
+    return reducedorderislex(list->count, list->lengths, deg.d1);
+}
+
+operand tolexview(const mapcall* c, const mxArray* a, const sublist* list, degrange deg,
+                  int32_t rows) {
+    if (!lexorder(list, deg) || (c->complex && !mxIsComplex(a)))
+        return tolex(c, a, list, deg, rows);
+    double* im = c->complex ? mxGetPi(a) : nullptr;
+    return {mxGetPr(a), im, rows, deg, static_cast<int32_t>(list->vars), true};
 }
 
 operand widen(operand p, const varmask* mask) {
@@ -63,7 +75,10 @@ operand widen(operand p, const varmask* mask) {
                             &q.im, &made);
     else
         extendinputs(p.re, q.nvars, p.deg.d0, p.deg.d1, p.rows, mask->flags, &q.re, &made);
-    if (made) release(p);
+    if (made) {
+        release(p);
+        q.borrowed = false;
+    }
     return q;
 }
 
@@ -88,7 +103,8 @@ void withimag(const mapcall* c, operand* p) {
 }
 
 operand jacobianof(operand p, const varmask* mask, degrange jdeg) {
-    operand J = {nullptr, nullptr, p.rows * static_cast<int32_t>(mask->marked), jdeg, p.nvars};
+    operand J = {nullptr, nullptr, p.rows * static_cast<int32_t>(mask->marked),
+                 jdeg,    p.nvars, false};
     if (p.im)
         jacobiancomplex(p.re, p.im, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0,
                         jdeg.d1, &J.re, &J.im);
@@ -97,13 +113,41 @@ operand jacobianof(operand p, const varmask* mask, degrange jdeg) {
     return J;
 }
 
+mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
+                        const sublist* list) {
+    const int32_t rows = p.rows * static_cast<int32_t>(mask->marked);
+    if (!lexorder(list, jdeg)) return toreduced(c, jacobianof(p, mask, jdeg), list);
+    mxArray* out = zeroresult(c, rows, ntrmsum(p.nvars, jdeg.d0, jdeg.d1));
+    if (c->complex)
+        jacobianintocomplex(p.re, p.im, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0,
+                            jdeg.d1, mxGetPr(out), mxGetPi(out));
+    else
+        jacobianinto(p.re, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0, jdeg.d1,
+                     mxGetPr(out));
+    return out;
+}
+
 operand newoperand(const mapcall* c, int32_t rows, degrange deg, int32_t nvars) {
     int64_t count = static_cast<int64_t>(rows) * ntrmsum(nvars, deg.d0, deg.d1);
-    operand p = {newdoubles(count), c->complex ? newdoubles(count) : nullptr, rows, deg, nvars};
+    operand p = {
+        newdoubles(count), c->complex ? newdoubles(count) : nullptr, rows, deg, nvars, false};
     return p;
 }
 
+operand newresult(const mapcall* c, int32_t rows, degrange deg, int32_t nvars, const sublist* list,
+                  mxArray** out) {
+    *out = nullptr;
+    if (!lexorder(list, deg)) return newoperand(c, rows, deg, nvars);
+    *out = zeroresult(c, rows, ntrmsum(nvars, deg.d0, deg.d1));
+    return {mxGetPr(*out), c->complex ? mxGetPi(*out) : nullptr, rows, deg, nvars, true};
+}
+
+mxArray* finishresult(const mapcall* c, operand p, const sublist* list, mxArray* out) {
+    return out ? out : toreduced(c, p, list);
+}
+
 void release(operand p) {
+    if (p.borrowed) return;
     if (p.re) mxFree(p.re);
     if (p.im) mxFree(p.im);
 }

@@ -64,13 +64,16 @@ void appendflags(varmask* mask, int32_t count, bool flag, rowpassmode mode);
 // A coefficient matrix on the road: rows rows, and as columns the monomials
 // of degrees deg.d0..deg.d1 in nvars variables, in lex order once converted.
 // im is null on the real path, and on the complex path while a real input
-// has no imaginary part yet.
+// has no imaginary part yet. borrowed: re and im are an input's or the
+// output's own arrays, read (an input) or formed (the output) in place and
+// never released nor changed in place by the road.
 struct operand {
     double* re;
     double* im;
     int32_t rows;
     degrange deg;
     int32_t nvars;
+    bool borrowed;
 };
 
 // A zero-filled block of count doubles (mxCalloc).
@@ -79,6 +82,12 @@ double* newdoubles(int64_t count);
 // The input a (rows x columns, degrees deg, in the reduced order of list)
 // in lex order; its imaginary part is read on the complex path only.
 operand tolex(const mapcall* c, const mxArray* a, const sublist* list, degrange deg, int32_t rows);
+
+// As tolex, for an input that the road only reads: where the reduced order
+// of list is the lex order and the input carries every part the call needs,
+// the input itself, borrowed, without a copy.
+operand tolexview(const mapcall* c, const mxArray* a, const sublist* list, degrange deg,
+                  int32_t rows);
 
 // p, over the variables marked in mask, widened to all mask->length
 // variables; p itself when mask marks every variable.
@@ -100,10 +109,26 @@ void withimag(const mapcall* c, operand* p);
 // over degrees jdeg, in a new operand of p.rows * mask->marked rows.
 operand jacobianof(operand p, const varmask* mask, degrange jdeg);
 
+// The Jacobian of p as the output matrix of the call, in the reduced order
+// of list (over p's variables): formed in the output itself where that
+// order is the lex order, else through jacobianof and toreduced.
+mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
+                        const sublist* list);
+
 // A zero-filled operand of the call's kind.
 operand newoperand(const mapcall* c, int32_t rows, degrange deg, int32_t nvars);
 
-// Frees p's arrays.
+// A zero-filled operand for a result that goes out in the reduced order of
+// list (whose variables it spans): where that order is the lex order, the
+// output matrix itself (*out, borrowed), else a new operand (*out null).
+operand newresult(const mapcall* c, int32_t rows, degrange deg, int32_t nvars, const sublist* list,
+                  mxArray** out);
+
+// The output of a result made by newresult: out itself, or p through
+// toreduced.
+mxArray* finishresult(const mapcall* c, operand p, const sublist* list, mxArray* out);
+
+// Frees p's arrays, unless borrowed.
 void release(operand p);
 
 // p in a new output matrix of the call's kind, in the reduced order of list

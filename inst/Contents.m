@@ -13,6 +13,14 @@
 %   liedv    - Derivative of a polynomial map along a polynomial vector field.
 %   subst    - Composition of polynomial maps, truncated to a range of degrees.
 %
+% Truncated polynomials, row by row
+%   tpolymul - Products of truncated polynomials, row by row.
+%
+% Taylor maps as values
+%   tpoly    - Taylor map: an array of truncated power series, with algebra,
+%              evaluation, composition, inversion, derivatives and flows.
+%   polytrunc - The package overview, with the cookbook (examples/).
+%
 % Each function is a compiled plug-in; the same-named .m file holds its
 % help text and its tests (test pows). The global variable errorcheckflag
 % switches the argument checks of ntrm and ntrmsum on.

@@ -4,7 +4,8 @@
 %   (df_i/dy_v) * g_v, keeping the degrees d0..d1: the Lie derivative of f
 %   along g. Applied to the identity map it gives g itself; applied k times
 %   it gives the terms of the Lie series of the flow of g,
-%   phi_T(x) = sum_k T^k/k! L_g^k(x) (see examples/demo.m).
+%   phi_T(x) = sum_k T^k/k! L_g^k(x) (see examples/lorenz_taylor_map.m,
+%   and flow for the same with Taylor maps as values, tpoly).
 %
 %   Arguments
 %     f   coefficient matrix of f: one row per component and

@@ -77,6 +77,7 @@ struct hoststate {
     size_t callbytes = 0;
     size_t peakbytes = 0;
     size_t callocs = 0;
+    void (*exitfcn)(void) = nullptr;  // registered by mexAtExit, run by thclearmex
 
     ~hoststate() {
         for (auto& b : blocks) std::free(b.first);
@@ -448,6 +449,12 @@ int mexEvalString(const char* cmd) {
     return 0;
 }
 
+// As in the real hosts, a later registration replaces an earlier one.
+int mexAtExit(void (*exitfcn)(void)) {
+    host().exitfcn = exitfcn;
+    return 0;
+}
+
 const mxArray* mexGetVariablePtr(const char* workspace, const char* name) {
     if (workspace && name && std::strcmp(workspace, "global") == 0 &&
         std::strcmp(name, "errorcheckflag") == 0)
@@ -685,6 +692,14 @@ thresult thcall(thmexfn fn, int nlhs, const std::vector<mxArray*>& inputs) {
 
 thresult thrun(const std::function<void()>& body) {
     return hostcall(body);
+}
+
+void thclearmex() {
+    hoststate& h = host();
+    if (h.incall) throw std::logic_error("thclearmex inside a host call");
+    void (*exitfcn)(void) = h.exitfcn;
+    h.exitfcn = nullptr;
+    if (exitfcn) exitfcn();
 }
 
 void thclear() {

@@ -45,6 +45,7 @@ const char* mexVersion(void);
 int mexPrintf(const char* fmt, ...);
 int mexEvalString(const char* cmd);
 const mxArray* mexGetVariablePtr(const char* workspace, const char* name);
+int mexAtExit(void (*exitfcn)(void));
 
 void* mxCalloc(size_t n, size_t size);
 void mxFree(void* ptr);

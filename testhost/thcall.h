@@ -69,3 +69,7 @@ void thclear();
 void thprobestart(const char* name);
 std::vector<std::vector<int32_t>> thproberecords();
 void thprobestop();
+
+// What `clear <plugin>` does to the plug-in: runs the function it
+// registered with mexAtExit, if any, and forgets it.
+void thclearmex();

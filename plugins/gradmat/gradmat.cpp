@@ -169,15 +169,16 @@ static bool hasterms(const callrecord* c) {
     return jacobianrows(c) != 0;
 }
 
-// f in lex order, widened to the L variables of J, differentiated; J goes
-// into the output in the reduced order of J's sub-vectors.
+// f in lex order (read in place where its order is lex order), widened to
+// the L variables of J, differentiated; J goes into the output in the
+// reduced order of J's sub-vectors (formed there where that is lex order).
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
-    operand F = widen(tolex(m, prhs[0], &L->f, m->df, c->rows), &L->fmask);
-    operand J = jacobianof(F, &L->dmask, m->d);
+    operand F = widen(tolexview(m, prhs[0], &L->f, m->df, c->rows), &L->fmask);
+    mxArray* J = jacobianresult(m, F, &L->dmask, m->d, &L->j);
     release(F);
-    return toreduced(m, J, &L->j);
+    return J;
 }
 
 static mxArray* emptyresult(const callrecord* c) {

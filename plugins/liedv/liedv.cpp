@@ -273,7 +273,7 @@ static bool hasterms(const callrecord* c) {
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
-    operand F = tolex(m, prhs[0], &L->f, m->df, c->rows);
+    operand F = tolexview(m, prhs[0], &L->f, m->df, c->rows);
     operand G = tolex(m, prhs[3], &L->g, m->dg, c->nyg);
     operand J = jacobianof(F, &L->diffmask, c->dj);
     release(F);

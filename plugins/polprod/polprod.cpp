@@ -41,9 +41,8 @@ struct rowlists {
 // One coefficient matrix in the sizes the call works with, each fitting in 32 bits.
 struct coefsize {
     int32_t rows;
-    int32_t cols;         // over its own variables (the result: over the common list)
-    int32_t doubles;      // rows * cols
-    int32_t widedoubles;  // rows times the columns over the common list
+    int32_t cols;     // over its own variables (the result: over the common list)
+    int32_t doubles;  // rows * cols
 };
 
 // Everything the computation needs, fixed by the checks.
@@ -149,7 +148,7 @@ static void checkcounts(callrecord* c) {
 // The lex-order copy of a factor and its widening over the common list.
 static void checkfactordoubles(const char* name, coefsize* x, int32_t nv, degrange deg) {
     x->doubles = fitting(name, static_cast<int64_t>(x->rows) * x->cols);
-    x->widedoubles = fitting(name, static_cast<int64_t>(x->rows) * ntrmsum(nv, deg.d0, deg.d1));
+    fitting(name, static_cast<int64_t>(x->rows) * ntrmsum(nv, deg.d0, deg.d1));
 }
 
 static coefsize checkresult(const callrecord* c, int32_t nv) {
@@ -157,7 +156,6 @@ static coefsize checkresult(const callrecord* c, int32_t nv) {
     x.rows = fitting("the result", static_cast<int64_t>(c->p) * c->r);
     x.cols = fitting("the result", ntrmsum(nv, c->map.d.d0, c->map.d.d1));
     x.doubles = fitting("the result", static_cast<int64_t>(x.rows) * x.cols);
-    x.widedoubles = x.doubles;
     return x;
 }
 
@@ -210,10 +208,11 @@ static bool hasterms(const callrecord* c) {
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
-    operand F = widen(tolex(m, prhs[0], &L->f, m->df, c->fz.rows), &L->fmask);
-    operand G = widen(tolex(m, prhs[3], &L->g, m->dg, c->gz.rows), &L->gmask);
+    operand F = widen(tolexview(m, prhs[0], &L->f, m->df, c->fz.rows), &L->fmask);
+    operand G = widen(tolexview(m, prhs[3], &L->g, m->dg, c->gz.rows), &L->gmask);
     withimag(m, &G);
-    operand H = newoperand(m, c->hz.rows, m->d, F.nvars);
+    mxArray* out;
+    operand H = newresult(m, c->hz.rows, m->d, F.nvars, &L->h, &out);
     if (m->complex)
         addmatprodcomplex(F.re, F.im, m->df.d0, m->df.d1, G.re, G.im, m->dg.d0, m->dg.d1, F.nvars,
                           c->p, c->q, c->r, H.re, H.im, m->d.d0, m->d.d1, false);
@@ -222,7 +221,7 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
                    H.re, m->d.d0, m->d.d1, false);
     release(F);
     release(G);
-    return toreduced(m, H, &L->h);
+    return finishresult(m, H, &L->h, out);
 }
 
 static mxArray* emptyresult(const callrecord* c) {

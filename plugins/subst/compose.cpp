@@ -17,6 +17,10 @@
 // form the prefixes that share a parent side by side as lanes (see
 // composework); addcomph and addcomphcomplex, handed the buffers alone, take
 // the plain kernels. Both ways visit the same pairs in the same order.
+// Where two levels of prefixes fit that bound (or a fixed size) and it saves
+// a good part of the pairs, compose walks level by level instead (see
+// levelplan), each prefix formed once for all degrees of f; the doubles stay
+// the same.
 //
 // For one entry of the result, contributions arrive in the order of f's
 // degrees, then f's monomials in lex order; each is one product and one
@@ -556,12 +560,217 @@ static void freework(composework* cw, int32_t df1) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The walk level by level. Level k holds the prefix products of every
+// monomial of degree k of f, all formed from level k-1 before any of
+// degree k+1, so each prefix is formed once and serves every longer
+// monomial, f's degrees still adding in turn. A prefix that several degrees
+// of f need takes the hull of their windows: a coefficient inside one
+// window is formed from the same pairs in the same order whatever the
+// window (the pairs of a degree D draw only on parent degrees inside the
+// parent's window for D), so it is the same double as in the walk degree by
+// degree. Level k's products are stored as the lanes of their parents: the
+// children Q*g_v, v = last(Q)..ny-1, side by side. It holds two levels at
+// once, so it is taken only where they fit the work memory and it saves a
+// good part of the pairs of the walk degree by degree (LEVEL_WALK_MINGAIN).
+struct levelplan {
+    int32_t top;  // highest degree of f that adds anything; 0: none
+    int32_t df0, df1, dg0, dg1, nx, ny, d0, d1;
+    int32_t L[COMPOSE_NBUFS], H[COMPOSE_NBUFS];  // hull of the windows of level k
+    int64_t size[COMPOSE_NBUFS];                 // coefficients of one prefix of level k
+    double bytes;                                // two adjacent levels, one part
+    double pairs, degreepairs;                   // pairs of this walk, of the walk degree by degree
+};
+
+// Coefficient pairs of one product: first factor of degrees L0..H0, g of
+// dg0..dg1, result kept over L1..H1. Counts in doubles, only compared: they
+// may pass 64 bits where no call could run.
+static double productpairs(int32_t nx, int32_t L0, int32_t H0, int32_t dg0, int32_t dg1, int32_t L1,
+                           int32_t H1) {
+    double pairs = 0;
+    for (int64_t a = L0; a <= H0; ++a)
+        for (int64_t b = dg0; b <= dg1 && a + b <= H1; ++b)
+            if (a + b >= L1)
+                pairs += (double)windowcount(nx, (int32_t)a, (int32_t)a) *
+                         (double)windowcount(nx, (int32_t)b, (int32_t)b);
+    return pairs;
+}
+
+static bool degreeadds(int32_t i, const levelplan* p, int32_t* lo, int32_t* hi) {
+    if (!targetdegrees(i, p->dg0, p->dg1, p->d0, p->d1, lo, hi)) return false;
+    return ntrmsum(p->nx, *lo, *hi) != 0 && (p->ny != 0 || i == 0);
+}
+
+static levelplan planlevels(int32_t df0, int32_t df1, int32_t dg0, int32_t dg1, int32_t nx,
+                            int32_t ny, int32_t d0, int32_t d1) {
+    levelplan p = {0, df0, df1, dg0, dg1, nx, ny, d0, d1, {}, {}, {}, 0, 0, 0};
+    // Without variables on either side every prefix is a constant: nothing to share.
+    if (nx <= 0 || ny <= 0) return p;
+    for (int32_t k = 0; k <= df1; ++k) p.L[k] = INT32_MAX, p.H[k] = -1;
+    p.L[0] = p.H[0] = 0;
+    int32_t L[COMPOSE_NBUFS], H[COMPOSE_NBUFS];
+    for (int32_t i = df0 > 1 ? df0 : 1; i <= df1; ++i) {
+        int32_t lo, hi;
+        if (!degreeadds(i, &p, &lo, &hi)) continue;
+        p.top = i;
+        degreewindows(i, lo, hi, dg0, dg1, L, H);
+        for (int32_t k = 1; k <= i; ++k) {
+            p.L[k] = L[k] < p.L[k] ? L[k] : p.L[k];
+            p.H[k] = H[k] > p.H[k] ? H[k] : p.H[k];
+            p.degreepairs += (double)windowcount(ny, k, k) *
+                             productpairs(nx, L[k - 1], H[k - 1], dg0, dg1, L[k], H[k]);
+        }
+    }
+    double previous = 0;
+    p.size[0] = 1;
+    for (int32_t k = 1; k <= p.top; ++k) {
+        p.size[k] = windowcount(nx, p.L[k], p.H[k]);
+        const double nodes = (double)windowcount(ny, k, k);
+        p.pairs += nodes * productpairs(nx, p.L[k - 1], p.H[k - 1], dg0, dg1, p.L[k], p.H[k]);
+        const double level = nodes * (double)p.size[k] * (double)sizeof(double);
+        if (previous + level > p.bytes) p.bytes = previous + level;
+        previous = level;
+    }
+    return p;
+}
+
+// Level k (k >= 1) from level k-1, and the outer products of degree k of f
+// when it adds anything. The parents walk the monomials of degree k-1; a
+// parent Q lies in the lanes of its own parent (Q without its last
+// position), whose first variable is that parent's last one: lane
+// Q[k-2] - Q[k-3] of a block of ny - Q[k-3] lanes (one block of ny lanes
+// at level 1, the single 1 at level 0). Q's children Q*g_v, v = Q[k-2]..ny-1,
+// form the next block of level k, in lex order of degree k.
+template <bool CPLX>
+static void formlevel(const levelplan* p, int32_t k, const double* const* prev, double* const* cur,
+                      const double* gr, const double* gi, int32_t ldg, const int32_t* set,
+                      const double* fr, const double* fi, int32_t n, double* rr, double* ri) {
+    const int32_t ny = p->ny, nx = p->nx;
+    int32_t lo = 0, hi = -1;
+    const bool adds = k >= p->df0 && degreeadds(k, p, &lo, &hi);
+    const int32_t cnt = adds ? ntrmsum(nx, lo, hi) : 0;
+    const ptrdiff_t skip = adds ? ntrmsum(nx, p->L[k], lo - 1) : 0;
+    const ptrdiff_t fstart = adds ? (ptrdiff_t)ntrmsum(ny, p->df0, k - 1) * n : 0;
+    const ptrdiff_t rstart = adds ? (ptrdiff_t)ntrmsum(nx, p->d0, lo - 1) * n : 0;
+    const double* fcr = fr + fstart;
+    const double* fci = CPLX ? fi + fstart : nullptr;
+    const int32_t f0 = p->L[k - 1], f1 = p->H[k - 1];
+    monom q;
+    initmonom(&q, k - 1, ny);
+    int32_t c = 0;
+    int32_t blockfirst = 0;
+    ptrdiff_t blockoff = 0, curoff = 0;
+    for (bool first = true;; first = false) {
+        if (k >= 3) {
+            if (!first && c < k - 2) blockoff += (ptrdiff_t)(ny - blockfirst) * p->size[k - 1];
+            blockfirst = q.vars[k - 3];
+        }
+        const int32_t lane = k >= 2 ? q.vars[k - 2] - blockfirst : 0;
+        const int32_t stride = k >= 2 ? ny - blockfirst : 1;
+        const int32_t v = k >= 2 ? q.vars[k - 2] : 0;
+        const int32_t nl = ny - v;
+        const double* Fr = prev[0] + blockoff + lane;
+        double* dr = cur[0] + curoff;
+        for (int32_t u = 0; u < nl; ++u) noteproduct(f0, f1, v + u, p->L[k], p->H[k]);
+        if constexpr (CPLX) {
+            const double* Fi = prev[1] + blockoff + lane;
+            double* di = cur[1] + curoff;
+            addscalarprodsetrowscomplex(Fr, Fi, f0, f1, stride, gr + v, gi + v, p->dg0, p->dg1, ldg,
+                                        nx, dr, di, p->L[k], p->H[k], nl, nl, set, false);
+            if (adds) {
+                addoutercomplex(dr + skip * nl, di + skip * nl, nl, cnt, fcr, fci, n, rr + rstart,
+                                ri + rstart);
+                fci += (ptrdiff_t)nl * n;
+            }
+        } else {
+            addscalarprodsetrows(Fr, f0, f1, stride, gr + v, p->dg0, p->dg1, ldg, nx, dr, p->L[k],
+                                 p->H[k], nl, nl, set, false);
+            if (adds) addouter(dr + skip * nl, nl, cnt, fcr, n, rr + rstart);
+        }
+        fcr += (ptrdiff_t)nl * n;
+        curoff += (ptrdiff_t)nl * p->size[k];
+        if (!nextmonom(&q, &c)) return;
+    }
+}
+
+// The walk level by level over degrees 1..top of f (degree 0 of f goes
+// first, through the walk of its own degree); each level is released once
+// the next one is formed.
+template <bool CPLX>
+static void composelevels(const levelplan* p, const double* fr, const double* fi, const double* gr,
+                          const double* gi, int32_t ldg, int32_t n, double* rr, double* ri,
+                          const int32_t* set) {
+    double one[2] = {1.0, 0.0};
+    double* prev[2] = {one, one + 1};
+    bool owned = false;
+    for (int32_t k = 1; k <= p->top; ++k) {
+        const int64_t count = windowcount(p->ny, k, k) * p->size[k];
+        double* cur[2] = {allocbuffer(count), CPLX ? allocbuffer(count) : nullptr};
+        formlevel<CPLX>(p, k, prev, cur, gr, gi, ldg, set, fr, fi, n, rr, ri);
+        if (owned) {
+            mxFree(prev[0]);
+            if constexpr (CPLX) mxFree(prev[1]);
+        }
+        prev[0] = cur[0];
+        prev[1] = cur[1];
+        owned = true;
+    }
+    if (owned) {
+        mxFree(prev[0]);
+        if constexpr (CPLX) mxFree(prev[1]);
+    }
+}
+
+// When the walk level by level pays. Its levels are fresh memory, touched
+// once per call, and each product writes a region of its own, where the
+// walk degree by degree reuses a few small buffers; so it must save a good
+// part of the pairs: measured (work memory of the two levels in brackets),
+// 4 variables, order 12, g with or without a constant term: 0.30x and 0.5x
+// the time for 3.4 and 1.8 times fewer pairs (12 MB, 4.9 MB); 6 variables,
+// order 6: about the same time for 1.8 times fewer (5.3 MB), 2.2 times
+// slower for 1.2 times fewer (3.1 MB); order 8, 1.4 times slower for 1.3
+// times fewer (26 MB). Up to LEVEL_WALK_BYTES it may pass the bound above.
+constexpr double LEVEL_WALK_MINGAIN = 1.5;
+constexpr int64_t LEVEL_WALK_BYTES = (int64_t)16 << 20;
+
+// The position set for the walk level by level, when that walk fits the
+// work memory bound (or LEVEL_WALK_BYTES) beside it and saves enough pairs;
+// null otherwise.
+template <bool CPLX>
+static int32_t* levelset(const levelplan* p, int32_t ldg, int32_t n) {
+    if (p->top < 2 || p->degreepairs < LEVEL_WALK_MINGAIN * p->pairs || p->dg0 > p->d1)
+        return nullptr;
+    const int32_t g1 = p->dg1 < p->d1 ? p->dg1 : p->d1;
+    const int64_t parts = CPLX ? 2 : 1;
+    const int64_t setsize = productpositionsetsize(0, p->d1 - p->dg0, p->dg0, g1, p->nx, p->d1);
+    const int64_t bound =
+        max64(WORK_MEMORY_FACTOR * parts *
+                  operandbytes(p->df0, p->df1, p->dg0, p->dg1, p->nx, p->ny, ldg, n, p->d0, p->d1),
+              LEVEL_WALK_BYTES);
+    if ((double)parts * p->bytes >= (double)bound) return nullptr;
+    const int64_t spare = bound - parts * (int64_t)p->bytes;
+    int64_t products = 0;
+    for (int32_t k = 1; k <= p->top; ++k) products += windowcount(p->ny, k, k);
+    if (!positionsetpays(products, setsize, spare)) return nullptr;
+    int32_t* set = (int32_t*)mxCalloc((size_t)setsize, sizeof(int32_t));
+    fillproductpositionset(0, p->d1 - p->dg0, p->dg0, g1, p->nx, p->d1, set);
+    return set;
+}
+
 template <bool CPLX>
 static void composebody(const double* fr, const double* fi, int32_t df0, int32_t df1,
                         const double* gr, const double* gi, int32_t dg0, int32_t dg1, int32_t nx,
                         int32_t ny, int32_t ldg, int32_t n, double* rr, double* ri, int32_t d0,
                         int32_t d1) {
     if (n == 0) return;
+    const levelplan plan = planlevels(df0, df1, dg0, dg1, nx, ny, d0, d1);
+    if (int32_t* set = levelset<CPLX>(&plan, ldg, n)) {
+        if (df0 == 0)
+            composebody<CPLX>(fr, fi, 0, 0, gr, gi, dg0, dg1, nx, ny, ldg, n, rr, ri, d0, d1);
+        composelevels<CPLX>(&plan, fr, fi, gr, gi, ldg, n, rr, ri, set);
+        mxFree(set);
+        return;
+    }
     int64_t sizes[COMPOSE_NBUFS];
     double* Pr[COMPOSE_NBUFS];
     double* Pi[COMPOSE_NBUFS];

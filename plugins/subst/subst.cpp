@@ -151,7 +151,8 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* q) {
     narrowvariables(&F, &p->fmask);
     int32_t ny = narrowrows(&G, &p->gmask);
     withimag(m, &G);
-    operand r = newoperand(m, q->R, m->d, G.nvars);
+    mxArray* out;
+    operand r = newresult(m, q->R, m->d, G.nvars, &p->g, &out);
     if (m->complex)
         composecomplex(F.re, F.im, m->df.d0, m->df.d1, G.re, G.im, m->dg.d0, m->dg.d1, G.nvars, ny,
                        nyg, q->R, r.re, r.im, m->d.d0, m->d.d1);
@@ -160,7 +161,7 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* q) {
                 m->d.d0, m->d.d1);
     release(F);
     release(G);
-    return toreduced(m, r, &p->g);
+    return finishresult(m, r, &p->g, out);
 }
 
 // Without a row of f, a column of the result or a monomial of f, h is the

@@ -2,6 +2,8 @@
 // applied to exponent vectors listed here in lex order, independent of the
 // monomial walks of the core.
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -199,6 +201,42 @@ TEST_F(Jacobian, RepeatedAdditionNotMultiplication) {
         for (int row = 0; row < rows; ++row) {
             EXPECT_EQ(r.re[row * 2], sum);      // d/dx0 at x0^6
             EXPECT_EQ(r.re[row * 2 + 1], 0.0);  // d/dx1 at x0^6
+        }
+    }
+}
+
+TEST_F(Jacobian, RepeatedAdditionBitsForEveryExponent) {
+    // a x0^e x1 for e = 1..8 in every row: d/dx0 at x0^(e-1) x1 is 0 + a
+    // added e times, compared bit for bit (zero signs, infinities, NaN,
+    // subnormals, overflow of 2a, values whose sums of 6 or 7 copies differ
+    // from 6a or 7a); d/dx1 at x0^e is 0 + a once.
+    const double values[] = {-0.0,
+                             0.0,
+                             0x1.870d778409f13p-1,
+                             0x1.d8f16ad9ac27cp-1,
+                             0x1.414c3423c5fd7p-1,
+                             -0x1.fffffffffffffp-3,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             3 * std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max() / 1.5,
+                             std::numeric_limits<double>::max() / 2.5};
+    const int rows = (int)(sizeof values / sizeof values[0]);
+    for (int e = 1; e <= 8; ++e) {
+        jaccase c{2, rows, e + 1, e + 1, e, e, {1, 1}};
+        std::vector<double> f((size_t)(e + 2) * rows, 0.0);
+        for (int r = 0; r < rows; ++r) f[rows + r] = values[r];  // x0^e x1, index 1
+        SCOPED_TRACE("exponent " + std::to_string(e));
+        kernelresult k = runkernel(c, f);
+        expectallocated(k, c, 1);
+        for (int r = 0; r < rows; ++r) {
+            double sum = 0.0;
+            for (int t = 0; t < e; ++t) sum += values[r];
+            const double once = 0.0 + values[r];
+            // J's x0^(e-1) x1 is index 1 of degree e, x0^e index 0.
+            EXPECT_EQ(std::memcmp(&k.re[(rows + r) * 2], &sum, sizeof sum), 0) << "row " << r;
+            EXPECT_EQ(std::memcmp(&k.re[r * 2 + 1], &once, sizeof once), 0) << "row " << r;
         }
     }
 }

@@ -270,6 +270,27 @@ TEST_F(LayoutTest, IdentityForOneSubvectorOrSingletons) {
     }
 }
 
+// The orders agree exactly where reducedorderislex says so, against the
+// column map from the definition, for every division and degree range.
+TEST_F(LayoutTest, ReducedOrderIsLexExactlyWhereTheMapIsTheIdentity) {
+    std::vector<lengthlist> divisions = smalldivisions();
+    std::vector<lengthlist> wide = widedivisions();
+    divisions.insert(divisions.end(), wide.begin(), wide.end());
+    divisions.push_back({1, 1, 0, 3});
+    divisions.push_back({0, 2, 0});
+    for (const lengthlist& l : divisions) {
+        int32_t maxdeg = variablesof(l) > 8 ? 3 : 4;
+        for (int32_t d0 = 0; d0 <= maxdeg; ++d0)
+            for (int32_t d1 = d0; d1 <= maxdeg; ++d1) {
+                std::vector<int32_t> map = columnmap(l, d0, d1);
+                bool identity = true;
+                for (size_t k = 0; k < map.size(); ++k) identity = identity && map[k] == (int32_t)k;
+                EXPECT_EQ(reducedorderislex((int32_t)l.size(), l.data(), d1), identity)
+                    << describe(l) << ", degrees " << d0 << ".." << d1;
+            }
+    }
+}
+
 TEST_F(LayoutTest, DescriptionWithoutVariables) {
     for (const lengthlist& l : {lengthlist{}, lengthlist{0}, lengthlist{0, -1}}) {
         initvecdesc(l.size(), l.data());

@@ -34,6 +34,24 @@ void failsafterwork(int, mxArray* plhs[], int, const mxArray*[]) {
     mexErrMsgTxt("ERROR: Arguments of pows must be double.");
 }
 
+int exitcalls[2] = {0, 0};
+void countfirstexit() { ++exitcalls[0]; }
+void countsecondexit() { ++exitcalls[1]; }
+
+// mexAtExit: clearing the plug-in runs the function registered last, once.
+TEST_F(TestHost, ClearRunsTheLastRegisteredExitFunctionOnce) {
+    thresult r = thrun([] {
+        mexAtExit(countfirstexit);
+        mexAtExit(countsecondexit);
+    });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(exitcalls[0] + exitcalls[1], 0);
+    thclearmex();
+    thclearmex();
+    EXPECT_EQ(exitcalls[0], 0);
+    EXPECT_EQ(exitcalls[1], 1);
+}
+
 TEST_F(TestHost, ErrorEndsCallWithExactTextAndNoOutputs) {
     thresult r = thcall(failsafterwork, 1, {});
     EXPECT_FALSE(r.ok);

@@ -22,6 +22,7 @@ function check_octave_package(archive, pkgname, srcroot)
     check_exports(fileparts(which(names{1})), names);
     run_help_tests(names);
     printf("package %s: %d functions installed, help and tests pass\n", pkgname, numel(names));
+    check_installed_class_and_cookbook(root, srcroot);
   unwind_protect_cleanup
     if any(strcmp(pkgname, cellfun(@(d) d.name, pkg("list"), "UniformOutput", false)))
       pkg("unload", pkgname);
@@ -31,3 +32,28 @@ function check_octave_package(archive, pkgname, srcroot)
     rmdir(root, "s");
   end_unwind_protect
 end
+
+function check_installed_class_and_cookbook(root, srcroot)
+  % The tpoly class and every example come from the installed package; the
+  % map tests run against that class, and every example runs by name.
+  names = [{"@tpoly/tpoly", "@tpoly/compose", "polytrunc"}, example_names(srcroot)];
+  for k = 1:numel(names)
+    where = which(names{k});
+    if !strncmp(where, root, numel(root))
+      error("check_octave_package:missing", "%s is not in the installed package (%s)", names{k}, ...
+            where);
+    end
+  end
+  test_tpoly_maps();
+  examples = example_names(srcroot);
+  for k = 1:numel(examples)
+    evalc(examples{k});
+    printf("%s runs from the package\n", examples{k});
+  end
+end
+
+function names = example_names(srcroot)
+  files = dir(fullfile(srcroot, "examples", "*.m"));
+  names = cellfun(@(f) f(1:end - 2), {files.name}, "UniformOutput", false);
+end
+

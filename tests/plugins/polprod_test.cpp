@@ -694,6 +694,8 @@ TEST_F(PolprodTest, CountsAtTheLimits) {
 
 // The lex-order copies and their widenings, as the memory plan has them:
 // released in the call, except the result's, which the host releases.
+// Where an operand's reduced order is the lex order it is read in place,
+// and a result in lex order is formed in the output matrix.
 TEST_F(PolprodTest, WorkArrays) {
     mxArray* nfsplit = thmat(2, 3, {1, 1, 1, 0, 0, 0});
     mxArray* ngsplit = thmat(2, 3, {1, 1, 0, 0, 0, 1});
@@ -701,15 +703,15 @@ TEST_F(PolprodTest, WorkArrays) {
         std::vector<mxArray*> in;
         size_t callocs;
     } cases[] = {
-        {example1(), 3},  // f, g in lex order, h
+        {example1(), 0},  // f, g and h in lex order: read and formed in place
         {{thscalar(1), nfsplit, thscalar(1), thscalar(1), ngsplit, thscalar(1), thscalar(2)},
-         5},  // and both widened
+         2},  // f and g widened; h over two single variables is in lex order
         {{thcomplexcol({1}, {1}), nfsplit, thscalar(1), thcomplexcol({1}, {1}), ngsplit,
           thscalar(1), thscalar(2)},
-         10},
+         4},
         {{thcomplexcol({1}, {1}), nfsplit, thscalar(1), thscalar(1), ngsplit, thscalar(1),
           thscalar(2)},
-         9},  // g's real part widened, its zero imaginary part made at full width
+         5},  // real g copied, widened, its zero imaginary part made at full width
     };
     for (const auto& c : cases) {
         thresult r = thcheckedcall(mexFunction, 1, c.in);

@@ -365,7 +365,8 @@ void plaincompose(const casedef& c, operands& o) {
 // cases take lanes at every level of f's degrees, lanes at the last levels
 // only (with the copy of g's rows for the levels below), and the plain
 // kernels alone; more rows of g than one pass of lanes takes; rows of g that
-// feed nothing (NaN, so reading one shows).
+// feed nothing (NaN, so reading one shows); and the walk level by level,
+// each prefix formed once for every degree of f that needs it.
 const casedef SAMEDOUBLES[] = {
     {"taylor map, order 5", 6, 6, 6, 6, 1, 5, 1, 5, 1, 5},
     {"taylor map with constant term", 6, 6, 6, 6, 1, 5, 0, 5, 1, 5},
@@ -374,6 +375,8 @@ const casedef SAMEDOUBLES[] = {
     {"ten variables of f, unused rows of g", 3, 10, 3, 12, 0, 3, 0, 2, 0, 5},
     {"result degrees above the lowest: lanes at the last levels", 2, 4, 4, 5, 2, 5, 1, 3, 4, 7},
     {"lanes at the last levels only", 2, 6, 5, 6, 0, 6, 0, 3, 0, 6},
+    {"prefixes shared by the degrees of f, level by level", 3, 3, 2, 4, 0, 5, 1, 3, 0, 6},
+    {"level by level, g with constant term", 4, 2, 2, 2, 1, 4, 0, 1, 0, 3},
 };
 
 TEST_F(ComposeTest, SameDoublesAsThePlainKernels) {

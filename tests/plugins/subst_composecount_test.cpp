@@ -117,8 +117,10 @@ TEST_F(ComposeCountTest, WindowsCutFromBothSides) {
 }
 
 // Over whole degree ranges, real and complex: the count of products is the
-// cached count of each reachable degree of f, unreachable degrees add none,
-// and no window reaches above the result's top degree.
+// cached count of each reachable degree of f, or, where the walk goes level
+// by level, one product per monomial of degrees 1 up to the highest
+// reachable one, never more; unreachable degrees add none, and no window
+// reaches above the result's top degree.
 TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
     struct countcase {
         int32_t ny, nx, df0, df1, dg0, dg1, d0, d1;
@@ -145,16 +147,50 @@ TEST_F(ComposeCountTest, ProductCountOverDegreeRanges) {
                     compose(f.data(), c.df0, c.df1, g.data(), c.dg0, c.dg1, c.nx, c.ny, ldg, 1,
                             r.data(), c.d0, c.d1);
             });
-            int64_t expected = 0, naive = 0;
+            int64_t expected = 0, naive = 0, levels = 0;
             for (int32_t i = c.reach0; i <= c.reach1; ++i) {
                 expected += cachedproducts(c.ny, i);
                 naive += i * (int64_t)lexlists(c.ny, i).size();
             }
-            EXPECT_EQ((int64_t)products().size(), expected)
-                << "ny=" << c.ny << " df=" << c.df0 << ".." << c.df1 << " complex=" << complexmode
-                << " (one product per factor would take " << naive << ")";
+            for (int32_t k = 1; k <= c.reach1; ++k) levels += (int64_t)lexlists(c.ny, k).size();
+            const int64_t got = (int64_t)products().size();
+            EXPECT_TRUE(got == expected || got == levels)
+                << got << " products; ny=" << c.ny << " df=" << c.df0 << ".." << c.df1
+                << " complex=" << complexmode << " (degree by degree " << expected
+                << ", level by level " << levels << ", one product per factor " << naive << ")";
+            EXPECT_LE(got, expected);
             for (const productrecord& p : products()) EXPECT_LE(p[4], c.d1);
         }
+}
+
+// ny = 2, f over degrees 1..3 (four rows, so that the walk level by level
+// fits the work memory), g of degree 1 in one variable: each monomial of
+// f's degrees is formed once, from its prefix, whatever degree of f needs
+// it: 2 + 3 + 4 products where the walk degree by degree takes 2 + 5 + 9.
+// The children of x0 are x0x0 and x0x1, of x1 only x1x1, and so on.
+TEST_F(ComposeCountTest, LevelByLevelFormsEachPrefixOnce) {
+    const int32_t n = 4, ny = 2;
+    std::vector<double> f(n * 9, 1.0), fi(n * 9, 0.5), g(2, 1.0), gi(2, 0.5);
+    std::vector<double> r(n * 3, 0.0), ri(n * 3, 0.0);
+    for (bool complexmode : {false, true}) {
+        thprobestart("compose.product");
+        runok([&] {
+            if (complexmode)
+                composecomplex(f.data(), fi.data(), 1, 3, g.data(), gi.data(), 1, 1, 1, ny, 2, n,
+                               r.data(), ri.data(), 1, 3);
+            else
+                compose(f.data(), 1, 3, g.data(), 1, 1, 1, ny, 2, n, r.data(), 1, 3);
+        });
+        expectwindows({{0, 0, 1, 1, 0},
+                       {0, 0, 1, 1, 1},
+                       {1, 1, 2, 2, 0},
+                       {1, 1, 2, 2, 1},
+                       {1, 1, 2, 2, 1},
+                       {2, 2, 3, 3, 0},
+                       {2, 2, 3, 3, 1},
+                       {2, 2, 3, 3, 1},
+                       {2, 2, 3, 3, 1}});
+    }
 }
 
 }  // namespace

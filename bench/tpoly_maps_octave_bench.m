@@ -1,0 +1,164 @@
+function tpoly_maps_octave_bench(runs)
+  % tpoly_maps_octave_bench([runs]): the map operations of the tpoly class
+  % end to end in Octave, each against a baseline timed in the same run
+  % (median over the runs, default 5, after one untimed warm-up):
+  %   evaluate  6 components, 6 variables, order 8, 10^4 points, against
+  %             C*M with M the precomputed 3003-by-10^4 monomial matrix;
+  %   compose   the Henon map iterated 10 times at order 10, against the
+  %             same 10 subst calls made directly;
+  %   flow      a 6-variable quadratic field without constant part at
+  %             order 8, against the liedv calls of its Lie series made
+  %             directly (as many terms as flow sums);
+  %   mapinv    a 6-variable order-8 map, against one full composition
+  %             (subst) of two such maps;
+  % and the cost of the layer: compose, lie, jacobian, translate and
+  % evaluate at one point against the plug-in calls they make, made
+  % directly, on a small map (2 variables, order 3, batches of calls) and
+  % on a large one (6 components, 6 variables, order 8).
+  % Run with build/mex (plug-ins and the class folder) on the path:
+  %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_maps_octave_bench"
+  if nargin < 1
+    runs = 5;
+  end
+  rand("seed", 42);
+  fprintf("%-10s %12s %12s %8s\n", "operation", "median ms", "baseline ms", "ratio");
+
+  % evaluate against C*M.
+  N = 6;
+  D = 8;
+  K = 1e4;
+  C = rand(N, ntrmsum(N, 0, D)) - 0.5;
+  F = tpoly(C, N, D);
+  X = rand(N, K) - 0.5;
+  M = zeros(columns(C), K);
+  for k = 1:K
+    M(:, k) = pows(X(:, k), N, [0 D]);
+  end
+  [t, tb] = timed(@() evaluate(F, X), @() C * M, runs);
+  report("evaluate", t, tb);
+  clear M;
+
+  % Henon map h(x, y) = (1 + y - a x^2, b x), iterated by h o (h o ...).
+  D = 10;
+  H = zeros(2, ntrmsum(2, 0, D));
+  H(1, [1 3 4]) = [1 1 -1.4];
+  H(2, 2) = 0.3;
+  Ht = tpoly(H, 2, D);
+  [t, tb] = timed(@() henon_by_compose(Ht), @() henon_by_subst(H, D), runs);
+  report("compose", t, tb);
+
+  % flow of a quadratic field in 6 variables at order 8.
+  D = 8;
+  G = zeros(N, ntrmsum(N, 0, D));
+  G(:, 2:ntrmsum(N, 0, 2)) = 0.5 * (rand(N, ntrmsum(N, 1, 2)) - 0.5);
+  Gt = tpoly(G, N, D);
+  T = 0.5;
+  terms = lie_terms(G, N, D, T);
+  [t, tb] = timed(@() flow(Gt, T), @() lie_series(G, N, D, T, terms), runs);
+  report("flow", t, tb);
+  fprintf("           (%d terms of the Lie series)\n", terms);
+
+  % mapinv of a 6-variable order-8 map.
+  C = rand(N, ntrmsum(N, 0, D)) - 0.5;
+  C(:, 1) = 0;
+  C(:, 2:N + 1) = C(:, 2:N + 1) + 2 * eye(N);
+  Ft = tpoly(C, N, D);
+  [t, tb] = timed(@() mapinv(Ft), @() subst(C, [N N], [0 D], C, [N N], [0 D], [0 D]), runs);
+  report("mapinv", t, tb);
+
+  fprintf("\n%-20s %12s %12s %8s\n", "operation", "op us", "calls us", "ratio");
+  layer_cost("small", 2, 3, 400, runs);
+  layer_cost("large", 6, 8, 4, runs);
+end
+
+function layer_cost(label, N, D, batch, runs)
+  m = ntrmsum(N, 0, D);
+  c = rand(N, m) - 0.5;
+  g = rand(N, m) - 0.5;
+  F = tpoly(c, N, D);
+  G = tpoly(g, N, D);
+  a = rand(N, 1) - 0.5;
+  x = rand(N, 1) - 0.5;
+  nf = [N N];
+  cases = {
+    "compose", @() compose(F, G), @() subst(c, nf, [0 D], g, nf, [0 D], [0 D])
+    "lie", @() lie(F, G), @() liedv(c, nf, [0 D], g, nf, [0 D], [0 D])
+    "jacobian", @() jacobian(F), @() gradmat(c, nf, [0 D], N, [0 D])
+    "translate", @() translate(F, a), @() subst(c, nf, [0 D], [a, eye(N)], nf, [0 1], [0 D])
+    "evaluate (1 point)", @() evaluate(F, x), @() c * pows(x, N, [0 D])
+  };
+  for k = 1:rows(cases)
+    [name, op, base] = cases{k, :};
+    [t, tb] = timed(@() repeat(op, batch), @() repeat(base, batch), runs);
+    fprintf("%-20s %12.1f %12.1f %8.2f\n", [label " " name], 1e6 * t / batch, 1e6 * tb / batch, ...
+            t / tb);
+  end
+end
+
+function repeat(f, times)
+  for k = 1:times
+    f();
+  end
+end
+
+function [t, tb] = timed(op, base, runs)
+  op();
+  base();
+  t = zeros(runs, 1);
+  tb = zeros(runs, 1);
+  for r = 1:runs
+    t0 = tic();
+    op();
+    t(r) = toc(t0);
+    t0 = tic();
+    base();
+    tb(r) = toc(t0);
+  end
+  t = median(t);
+  tb = median(tb);
+end
+
+function report(label, t, tb)
+  fprintf("%-10s %12.2f %12.2f %8.2f\n", label, 1e3 * t, 1e3 * tb, t / tb);
+end
+
+function G = henon_by_compose(H)
+  G = H;
+  for k = 1:10
+    G = compose(H, G);
+  end
+end
+
+function g = henon_by_subst(h, D)
+  g = h;
+  for k = 1:10
+    g = subst(h, [2 2], [0 D], g, [2 2], [0 D], [0 D]);
+  end
+end
+
+function k = lie_terms(g, N, D, T)
+  % The number of terms flow sums: until two in a row fall below rounding.
+  term = [zeros(N, 1), eye(N), zeros(N, ntrmsum(N, 2, D))];
+  S = term;
+  small = 0;
+  k = 0;
+  while small < 2
+    k = k + 1;
+    term = liedv(term, [N N], [0 D], g, [N N], [0 D], [0 D]) * (T / k);
+    S = S + term;
+    if max(abs(term(:))) <= eps * max(abs(S(:)))
+      small = small + 1;
+    else
+      small = 0;
+    end
+  end
+end
+
+function S = lie_series(g, N, D, T, terms)
+  term = [zeros(N, 1), eye(N), zeros(N, ntrmsum(N, 2, D))];
+  S = term;
+  for k = 1:terms
+    term = liedv(term, [N N], [0 D], g, [N N], [0 D], [0 D]) * (T / k);
+    S = S + term;
+  end
+end

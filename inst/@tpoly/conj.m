@@ -1,0 +1,9 @@
+%CONJ  Complex conjugate of a tpoly (Taylor map), coefficient by coefficient.
+%   For real variables, conj(F) is the complex conjugate of the polynomial F.
+%
+%   See also REAL, IMAG, CONJ, ISREAL, TPOLY.
+function F = conj(F)
+  F.c = conj(F.c);
+end
+
+%!assert (coeffs (conj (tpoly ([1+2i, 3i], 1, 1))), [1-2i, -3i])

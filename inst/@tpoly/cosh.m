@@ -1,0 +1,20 @@
+%COSH  Hyperbolic cosine of a tpoly (Taylor map, truncated power series), elementwise.
+%   cosh(F) is the hyperbolic cosine of each entry of F, truncated at the
+%   order of F: with F = a + R, cosh(a) cosh(R) + sinh(a) sinh(R).
+%
+%   See also SINH, TANH, EXP, TPOLY.
+function F = cosh(F)
+  a = F.c(:, 1);
+  cyc = [cosh(a), sinh(a)];
+  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+end
+
+%!test
+%! % cosh(x) = 1 + x^2/2 + x^4/24
+%! x = tpoly (1, 4);
+%! assert (coeffs (cosh (x)), [1 0 1/2 0 1/24], 1e-16);
+%!test
+%! % cosh(F)^2 - sinh(F)^2 = 1
+%! x = tpoly (2, 5);
+%! F = -0.4 + x(1) .* x(2) + 3 * x(2);
+%! assert (coeffs (cosh (F) .^ 2 - sinh (F) .^ 2), [1, zeros(1, 20)], 1e-13);

@@ -1,0 +1,14 @@
+%CTRANSPOSE  Conjugate transpose of a tpoly array (Taylor map): F'.
+%   F' is the transpose of F with every coefficient conjugated, so that
+%   x' * x is sum_k conj(x_k) x_k for real variables x.
+%
+%   See also TRANSPOSE, CONJ, TPOLY.
+function F = ctranspose(F)
+  F = transpose(F);
+  F.c = conj(F.c);
+end
+
+%!test
+%! F = tpoly ([1 2i; 3i 4], 1, 1);
+%! assert (coeffs (F'), [1 -2i; -3i 4]);
+%! assert (size (F'), [1 2]);

@@ -1,0 +1,19 @@
+%EXP  Exponential of a tpoly (Taylor map, truncated power series), elementwise.
+%   exp(F) is the exponential of each entry of F, truncated at the order
+%   of F: with F = a + R (a the constant part), exp(a) times the series
+%   sum_k R^k / k!.
+%
+%   See also LOG, POWER, TPOLY.
+function F = exp(F)
+  F = series(F, exp(F.c(:, 1)) ./ cumprod([1, 1:F.d]));
+end
+
+%!test
+%! % exp(x) = sum x^k / k!
+%! x = tpoly (1, 6);
+%! assert (coeffs (exp (x)), 1 ./ factorial (0:6), 1e-15);
+%!test
+%! % exp(1 + x1 + x2) = e * exp(x1) * exp(x2): coefficient e / (i! j!)
+%! x = tpoly (2, 4);
+%! E = [3 1; 0 2; 2 2; 0 0];
+%! assert (coeff (exp (1 + x(1) + x(2)), E), e ./ prod (factorial (E), 2).', 1e-14);

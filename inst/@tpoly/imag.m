@@ -1,0 +1,9 @@
+%IMAG  Imaginary part of a tpoly (Taylor map), coefficient by coefficient.
+%   For real variables, imag(F) is the imaginary part of the polynomial F.
+%
+%   See also REAL, IMAG, CONJ, ISREAL, TPOLY.
+function F = imag(F)
+  F.c = imag(F.c);
+end
+
+%!assert (coeffs (imag (tpoly ([1+2i, 3i], 1, 1))), [2 3])

@@ -1,0 +1,14 @@
+%ISREAL  True for a tpoly (Taylor map) with real coefficients.
+%   isreal(F) is true when F's coefficients are stored as real numbers; a
+%   result with a complex operand stays complex (see real).
+%
+%   See also REAL, IMAG, TPOLY.
+function t = isreal(F)
+  t = isreal(F.c);
+end
+
+%!test
+%! x = tpoly (2, 2);
+%! assert (isreal (x));
+%! assert (! isreal (x + 1i));
+%! assert (! isreal (x .* (1 + 0.5i * x)));

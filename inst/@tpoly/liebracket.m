@@ -1,0 +1,49 @@
+function Z = liebracket(X, Y)
+%LIEBRACKET  Lie bracket of two vector fields given as Taylor maps.
+%   Z = liebracket(X, Y) is the vector field with components
+%   Z_i = sum over j of X_j dY_i/dx_j - Y_j dX_i/dx_j, that is
+%   lie(Y, X) - lie(X, Y), so that for every map h
+%     lie(lie(h, Y), X) - lie(lie(h, X), Y) = lie(h, Z).
+%   X and Y have one component per variable and the same sub-vectors; Z is
+%   a column, truncated at the smaller order. Where X and Y have no
+%   constant part the identity holds at every order kept; a constant part
+%   lowers degrees, so then terms dropped above the order reach the top
+%   degrees of the two sides differently.
+%
+%   Example
+%     X = tpoly([0 1 0 0 0 0; 0 0 0 0 0 0], 2, 2);    % x1 d/dx1
+%     Y = tpoly([0 0 0 0 0 0; 0 0 0 1 0 0], 2, 2);    % x1^2 d/dx2
+%     coeffs(liebracket(X, Y))         % 2*x1^2 d/dx2: [0 0 0 0 0 0; 0 0 0 2 0 0]
+%
+%   See also LIE, FLOW.
+try
+  % Each call checks that its field has one component per variable of the
+  % other and the same sub-vectors.
+  A = lie(Y, X);
+  B = lie(X, Y);
+catch err
+  checkfield('liebracket', X, X, 'X');
+  checkfield('liebracket', X, Y, 'Y');
+  rethrow(err);
+end
+Z = A;
+Z.c = A.c - B.c;
+Z.sz = [size(A.c, 1) 1];
+end
+
+%!test
+%! % The bracket identity on a map h, for fields without constant parts,
+%! % over (x1 x2 | x3), order 4.
+%! rand ('seed', 3);
+%! nc = ntrmsum (3, 0, 4);
+%! X = tpoly ([zeros(3, 1), rand(3, nc - 1) - 0.5], [2; 1], 4);
+%! Y = tpoly ([zeros(3, 1), rand(3, nc - 1) - 0.5], [2; 1], 4);
+%! h = tpoly (rand (2, nc) - 0.5, [2; 1], 4);
+%! left = coeffs (lie (lie (h, Y), X)) - coeffs (lie (lie (h, X), Y));
+%! assert (left, coeffs (lie (h, liebracket (X, Y))), 1e-12);
+%!test
+%! % [x1 d/dx1, x1^2 d/dx2]: X_1 dY_2/dx1 = 2 x1^2, while Y does not move
+%! % the x1 of X: 2 x1^2 d/dx2.
+%! X = tpoly ([0 1 0 0 0 0; 0 0 0 0 0 0], 2, 2);
+%! Y = tpoly ([0 0 0 0 0 0; 0 0 0 1 0 0], 2, 2);
+%! assert (coeffs (liebracket (X, Y)), [0 0 0 0 0 0; 0 0 0 2 0 0]);

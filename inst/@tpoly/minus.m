@@ -1,0 +1,41 @@
+%MINUS  Difference of tpoly values (Taylor maps): F - G.
+%   F - G subtracts entry by entry, truncated at the smaller order of the
+%   two, with the mixing rules of plus: numbers and numeric arrays are
+%   constants, a single entry pairs with every entry of the other operand,
+%   the sub-vectors must agree, complex wins over real.
+%
+%   See also PLUS, UMINUS, TPOLY.
+function F = minus(F, G)
+  % The common cases first, with few calls, as in plus.
+  if isobject(F)
+    if isobject(G)
+      try
+        same = all([F.d, F.sz, F.n.'] == [G.d, G.sz, G.n.']);
+      catch
+        same = false;
+      end
+      if same
+        F.c = F.c - G.c;
+        return
+      end
+    elseif isnumeric(G) && isscalar(G)
+      F.c(:, 1) = F.c(:, 1) - double(G);
+      return
+    end
+  elseif isnumeric(F) && isscalar(F)
+    G.c = -G.c;
+    G.c(:, 1) = G.c(:, 1) + double(F);
+    F = G;
+    return
+  end
+  [fc, gc, T] = operands(F, G, 'minus');
+  T.c = fc - gc;
+  F = T;
+end
+
+%!test
+%! x = tpoly (2, 2);
+%! assert (coeffs (1 - x(2)), [1 0 -1 0 0 0]);
+%! assert (coeffs (x(1) - 1i), [-1i 1 0 0 0 0]);
+%! assert (coeffs ([4; 5] - x), [4 -1 0 0 0 0; 5 0 -1 0 0 0]);
+%! assert (coeffs (x - x), zeros (2, 6));

@@ -1,0 +1,18 @@
+%NUMEL  Number of entries of a tpoly array (Taylor map).
+%   numel(F) is p*q for a p-by-q tpoly. numel(F, i, j), which MATLAB and
+%   Octave ask before an index expression, is 1: any index of a tpoly
+%   gives one tpoly value.
+%
+%   See also SIZE, TPOLY.
+function m = numel(F, varargin)
+  if nargin == 1
+    m = F.sz(1) * F.sz(2);
+  else
+    m = 1;
+  end
+end
+
+%!test
+%! F = tpoly (zeros (6, 3), 2, 1, [2 3]);
+%! assert (numel (F), 6);
+%! assert (numel (F, 1, ':'), 1);

@@ -1,0 +1,56 @@
+%PLUS  Sum of tpoly values (Taylor maps): F + G.
+%   F + G adds entry by entry, truncated at the smaller order of the two.
+%   Either operand may be a number or a numeric array (a constant); an
+%   operand with one entry is added to every entry of the other. Both
+%   tpoly operands must have the same sub-vectors; a complex operand gives
+%   a complex result.
+%
+%   See also MINUS, TIMES, TPOLY.
+function F = plus(F, G)
+  % The common cases, two tpoly values alike in order, shape and
+  % sub-vectors, or a number, go first with as few calls as possible: on a
+  % small map each call of Octave's interpreter costs about as much as the
+  % arithmetic. (isequal, an m-file, would cost more than the whole sum.)
+  if isobject(F)
+    if isobject(G)
+      try
+        same = all([F.d, F.sz, F.n.'] == [G.d, G.sz, G.n.']);
+      catch
+        same = false;
+      end
+      if same
+        F.c = F.c + G.c;
+        return
+      end
+    elseif isnumeric(G) && isscalar(G)
+      F.c(:, 1) = F.c(:, 1) + double(G);
+      return
+    end
+  elseif isnumeric(F) && isscalar(F)
+    G.c(:, 1) = G.c(:, 1) + double(F);
+    F = G;
+    return
+  end
+  [fc, gc, T] = operands(F, G, 'plus');
+  T.c = fc + gc;
+  F = T;
+end
+
+%!test
+%! x = tpoly (2, 2);
+%! % columns 1, x1, x2, x1^2, x1*x2, x2^2
+%! assert (coeffs (x(1) + 2 * x(2) + 3), [3 1 2 0 0 0]);
+%! assert (coeffs (x + [1; 2i]), [1 1 0 0 0 0; 2i 0 1 0 0 0]);
+%! assert (coeffs (x(1) + [1 2]), [1 1 0 0 0 0; 2 1 0 0 0 0]);
+%!test
+%! % orders 3 and 1: the sum is kept to order 1
+%! F = tpoly ([1 2 3 4], 1, 3) + tpoly ([1 1], 1, 1);
+%! assert ([order(F), coeffs(F)], [1, 2 3]);
+%!error <different sub-vectors> tpoly ([2; 1], 1) + tpoly ([1; 2], 1)
+%!error <are 2x1 and 3x1> tpoly (2, 1) + [1; 2; 3]
+%!error <not with a cell> tpoly (2, 1) + {1}
+%!test
+%! % single-precision and integer constants are added as doubles
+%! x = tpoly (1, 1);
+%! assert (coeffs (0.25 + x + single (0.1)), [0.25 + double(single (0.1)), 1]);
+%! assert (coeffs (x + 0.25 - int8 (1)), [-0.75 1]);

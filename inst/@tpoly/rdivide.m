@@ -1,0 +1,32 @@
+%RDIVIDE  Elementwise quotient of tpoly values (Taylor maps): F ./ G.
+%   F ./ G divides entry by entry, truncated at the smaller order of the
+%   two: F times the series 1/G = sum_k (-1)^k R^k / a^(k+1) of G = a + R.
+%   Every entry of a tpoly divisor must have a non-zero constant part.
+%   Numbers and numeric arrays mix in as constants, as in times.
+%
+%   See also TIMES, POWER, MRDIVIDE, TPOLY.
+function F = rdivide(F, G)
+  if ~isa(G, 'tpoly')
+    F = times(F, 1 ./ G);
+    return
+  end
+  a = G.c(:, 1);
+  if any(a == 0)
+    error('polytrunc:rdivide:zero', ['rdivide: a divisor entry has constant part 0, so its ', ...
+          'inverse has no Taylor series; divide by series with non-zero constant parts.']);
+  end
+  F = times(F, series(G, powcoef(a, -1, G.d)));
+end
+
+%!test
+%! % 1 / (1 - x) = 1 + x + x^2 + ...
+%! x = tpoly (1, 5);
+%! assert (coeffs (1 ./ (1 - x)), ones (1, 6), 1e-15);
+%!test
+%! % (F ./ G) .* G = F
+%! x = tpoly ([1; 1], 4);
+%! F = [x(1) + x(2); 2 - x(2) .^ 2];
+%! G = [3 + x(1) .* x(2); -1i + x(1)];
+%! assert (coeffs ((F ./ G) .* G), coeffs (F), 1e-14);
+%! assert (coeffs (x ./ 2), coeffs (0.5 * x));
+%!error <constant part 0> 1 ./ tpoly (1, 2)

@@ -1,0 +1,22 @@
+%SIN  Sine of a tpoly (Taylor map, truncated power series), elementwise.
+%   sin(F) is the sine of each entry of F, truncated at the order of F:
+%   with F = a + R, sin(a) cos(R) + cos(a) sin(R).
+%
+%   See also COS, TAN, ASIN, TPOLY.
+function F = sin(F)
+  a = F.c(:, 1);
+  s = sin(a);
+  c = cos(a);
+  cyc = [s, c, -s, -c];
+  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]));
+end
+
+%!test
+%! % sin(x) = x - x^3/6 + x^5/120 - x^7/5040
+%! x = tpoly (1, 7);
+%! assert (coeffs (sin (x)), [0 1 0 -1/6 0 1/120 0 -1/5040], 1e-16);
+%!test
+%! % sin(F)^2 + cos(F)^2 = 1 about a non-zero point, two variables
+%! x = tpoly (2, 6);
+%! F = 0.7 + x(1) - 2 * x(1) * x(2) + x(2) .^ 3;
+%! assert (coeffs (sin (F) .^ 2 + cos (F) .^ 2), [1, zeros(1, 27)], 1e-14);

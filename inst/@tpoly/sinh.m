@@ -1,0 +1,20 @@
+%SINH  Hyperbolic sine of a tpoly (Taylor map, truncated power series), elementwise.
+%   sinh(F) is the hyperbolic sine of each entry of F, truncated at the
+%   order of F: with F = a + R, sinh(a) cosh(R) + cosh(a) sinh(R).
+%
+%   See also COSH, TANH, EXP, TPOLY.
+function F = sinh(F)
+  a = F.c(:, 1);
+  cyc = [sinh(a), cosh(a)];
+  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+end
+
+%!test
+%! % sinh(x) = x + x^3/6 + x^5/120
+%! x = tpoly (1, 5);
+%! assert (coeffs (sinh (x)), [0 1 0 1/6 0 1/120], 1e-16);
+%!test
+%! % sinh(F) = (exp(F) - exp(-F)) / 2
+%! x = tpoly ([1; 1], 5);
+%! F = 0.3 - x(1) + 2 * x(2) .^ 2;
+%! assert (coeffs (sinh (F)), coeffs ((exp (F) - exp (-F)) / 2), 1e-14);

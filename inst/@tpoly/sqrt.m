@@ -1,0 +1,29 @@
+%SQRT  Square root of a tpoly (Taylor map, truncated power series), elementwise.
+%   sqrt(F) is the principal square root of each entry of F, truncated at
+%   the order of F: with F = a + R, sqrt(a) * sum_k binom(1/2, k) (R/a)^k.
+%   The constant part of every entry must be non-zero.
+%
+%   See also POWER, LOG, TPOLY.
+function F = sqrt(F)
+  a = F.c(:, 1);
+  if any(a == 0)
+    error('polytrunc:sqrt:zero', ['sqrt: an entry has constant part 0, where the square root ', ...
+          'has no Taylor series; expand about a point where the argument is not 0 (translate).']);
+  end
+  % sqrt(a) * binom(1/2, j) / a^j, with sqrt(a) itself rather than
+  % a^(1/2), which is not exactly imaginary for a negative a.
+  j = 0:F.d;
+  F = series(F, sqrt(a) .* cumprod([1, (0.5 - j(1:end - 1)) ./ j(2:end)]) ./ a .^ j);
+end
+
+%!test
+%! % sqrt(1 + x) = 1 + x/2 - x^2/8 + x^3/16 - 5 x^4/128
+%! x = tpoly (1, 4);
+%! assert (coeffs (sqrt (1 + x)), [1 1/2 -1/8 1/16 -5/128], 1e-15);
+%!test
+%! % sqrt(4 + x1)^2 = 4 + x1; sqrt of a negative constant part is imaginary
+%! x = tpoly (2, 5);
+%! F = 4 + x(1) + 3 * x(1) * x(2);
+%! assert (coeffs (sqrt (F) .* sqrt (F)), coeffs (F), 1e-14);
+%! assert (constant (sqrt (-4 + x(1))), 2i);
+%!error <constant part 0> sqrt (tpoly (2, 3))

@@ -1,0 +1,26 @@
+%TAN  Tangent of a tpoly (Taylor map, truncated power series), elementwise.
+%   tan(F) is the tangent of each entry of F, truncated at the order of F:
+%   the series of sin(a + t) / cos(a + t) about the constant part a,
+%   applied to the rest.
+%
+%   See also SIN, COS, ATAN, TPOLY.
+function F = tan(F)
+  a = F.c(:, 1);
+  s = sin(a);
+  c = cos(a);
+  f = cumprod([1, 1:F.d]);
+  k = mod(0:F.d, 4) + 1;
+  sins = [s, c, -s, -c];
+  coss = [c, -s, -c, s];
+  F = series(F, unidiv(sins(:, k) ./ f, coss(:, k) ./ f));
+end
+
+%!test
+%! % tan(x) = x + x^3/3 + 2 x^5/15 + 17 x^7/315
+%! x = tpoly (1, 7);
+%! assert (coeffs (tan (x)), [0 1 0 1/3 0 2/15 0 17/315], 1e-16);
+%!test
+%! % tan(F) .* cos(F) = sin(F) about a non-zero point
+%! x = tpoly (2, 5);
+%! F = 1.1 + x(1) - x(2) .^ 2;
+%! assert (coeffs (tan (F) .* cos (F)), coeffs (sin (F)), 1e-13);

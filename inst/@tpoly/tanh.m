@@ -1,0 +1,26 @@
+%TANH  Hyperbolic tangent of a tpoly (Taylor map, truncated power series), elementwise.
+%   tanh(F) is the hyperbolic tangent of each entry of F, truncated at the
+%   order of F: the series of sinh(a + t) / cosh(a + t) about the constant
+%   part a, applied to the rest.
+%
+%   See also SINH, COSH, TAN, TPOLY.
+function F = tanh(F)
+  a = F.c(:, 1);
+  sh = sinh(a);
+  ch = cosh(a);
+  f = cumprod([1, 1:F.d]);
+  k = mod(0:F.d, 2) + 1;
+  sinhs = [sh, ch];
+  coshs = [ch, sh];
+  F = series(F, unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f));
+end
+
+%!test
+%! % tanh(x) = x - x^3/3 + 2 x^5/15 - 17 x^7/315
+%! x = tpoly (1, 7);
+%! assert (coeffs (tanh (x)), [0 1 0 -1/3 0 2/15 0 -17/315], 1e-16);
+%!test
+%! % 1 - tanh(F)^2 = 1 / cosh(F)^2
+%! x = tpoly (2, 4);
+%! F = 0.5 + 2 * x(1) + x(1) .* x(2);
+%! assert (coeffs (1 - tanh (F) .^ 2), coeffs (1 ./ cosh (F) .^ 2), 1e-13);

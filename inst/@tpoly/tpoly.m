@@ -1,0 +1,165 @@
+%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, Lie series, flows.
+%   A tpoly is a p-by-q array of polynomials in N variables x1..xN, all
+%   truncated at the order D (degrees 0..D, 0 <= D <= 50), with real or
+%   complex coefficients. The variables are grouped in sub-vectors whose
+%   lengths the column n lists (N = sum(n)), as in the size matrices of
+%   the compiled functions: for instance n = [2; 1] for two phase-space
+%   variables and one parameter. Arithmetic, elementary functions,
+%   composition, inversion, derivatives, Lie series and flows of vector
+%   fields all keep the result truncated at D.
+%
+%   Construction
+%     x = tpoly(n, D)           the variables: N-by-1, component k is x_k
+%                               (the identity map)
+%     F = tpoly(C, n, D)        from a coefficient matrix C (numel-by-1 array)
+%     F = tpoly(C, n, D, [p q]) the same as a p-by-q array
+%     F = tpoly(F)              F itself
+%   C has p*q rows, the entries of the array row by row (row k+1 holds
+%   entry (floor(k/q)+1, mod(k,q)+1), the matrix layout of polprod), and
+%   ntrmsum(N, 0, D) columns, the monomials of degrees 0..D in the reduced
+%   order of the sub-vectors n (see pows). It is the layout the compiled
+%   functions take, so coeffs(F) can be handed to them directly.
+%
+%   Access
+%     [C, n, D] = coeffs(F)     the coefficient matrix, sub-vectors, order
+%     size, numel, length, ndims, isempty, end, F(i), F(i,j), F(:,k),
+%     F(i) = G, F(i) = [], [A; B], [A, B], F.', F' (conjugating),
+%     reshape(F, p, q)
+%     coeff(F, E)               coefficients of the exponent rows E (K-by-N)
+%     setcoeff(F, E, V)         F with those coefficients set to V
+%     [E, V] = terms(F)         exponents and coefficients of non-zero terms
+%     constant(F)               the values at 0, a p-by-q array
+%     linear(F)                 numel(F)-by-N first-degree coefficients
+%                               (the Jacobian at 0)
+%     order(F), nvars(F), subvectors(F), truncate(F, d)
+%     real(F), imag(F), conj(F), isreal(F)
+%     disp(F), display(F)       a table of coefficient, degree, exponents
+%     char(F), char(F, names)   one line per entry: 1 + 2*x1 - 3*x1^2*x2
+%
+%   Algebra (truncated at D; numbers and numeric arrays mix in as
+%   constants, a scalar broadcasts)
+%     F + G, F - G, -F, F .* G, F ./ G, F .^ k (k an integer of any sign,
+%     or real when the constant part is positive), F * G (matrix product),
+%     a * F (number or numeric matrix times a tpoly), F / a (by a number),
+%     F ^ k (matrix power of a square F, k an integer >= 0)
+%   Elementary functions, elementwise: the Taylor series at the constant
+%   part applied to the rest
+%     exp, log, sqrt, sin, cos, tan, sinh, cosh, tanh, asin, acos, atan
+%   Mixing: operands need the same sub-vectors; of two orders the result
+%   takes the smaller; real and complex operands give a complex result.
+%
+%   Maps
+%     evaluate(F, X)            values at the points X (N-by-K, one per column)
+%     compose(F, G)             composition F(G(x)) of Taylor maps
+%     translate(F, a)           F re-expanded about a: x -> F(a + x)
+%     deriv(F, k), integ(F, k)  derivative and antiderivative in x_k
+%     jacobian(F)               numel(F)-by-N tpoly of partial derivatives
+%     lie(F, G)                 Lie derivative of F along the vector field G
+%     liebracket(X, Y)          Lie bracket of two vector fields
+%     flow(G, T), flow(G, T, F) time-T flow of x' = G(x) as a Lie series,
+%                               and F transported along it
+%     mapinv(F)                 inversion: the inverse map (parameters kept)
+%
+%   Example
+%     x = tpoly(2, 3);                  % x1, x2 up to degree 3
+%     F = 1 + 2*x(1) - 3*x(1)^2*x(2);
+%     char(F)                           % ans = 1 + 2*x1 - 3*x1^2*x2
+%     coeff(F, [2 1])                   % ans = -3
+%     char(exp(x(1)))                   % 1 + x1 + 0.5*x1^2 + ...
+%
+%   See also POWS, POLPROD, SUBST, GRADMAT, LIEDV.
+function F = tpoly(varargin)
+  if nargin == 1 && isa(varargin{1}, 'tpoly')
+    F = varargin{1};
+    return
+  end
+  if nargin == 2
+    [n, N] = check_subvectors(varargin{1});
+    D = check_order(varargin{2});
+    c = zeros(N, ntrmsum(N, 0, D));
+    if D >= 1
+      c(:, 2:N + 1) = eye(N);
+    end
+    F = class(struct('c', c, 'n', n, 'd', D, 'sz', [N 1]), 'tpoly');
+    return
+  end
+  if nargin < 3 || nargin > 4
+    error('polytrunc:tpoly:nargin', ['tpoly: call tpoly(n, D) for the variables, ', ...
+          'tpoly(C, n, D) or tpoly(C, n, D, [p q]) for a coefficient matrix.']);
+  end
+  c = varargin{1};
+  [n, N] = check_subvectors(varargin{2});
+  D = check_order(varargin{3});
+  if ~isnumeric(c) || ~ismatrix(c) || issparse(c)
+    error('polytrunc:tpoly:coeffs', 'tpoly: C must be a full numeric matrix of coefficients.');
+  end
+  c = double(c);
+  ncols = ntrmsum(N, 0, D);
+  if nargin == 4
+    sz = varargin{4};
+    if ~isnumeric(sz) || numel(sz) ~= 2 || any(sz < 0) || any(sz ~= fix(sz))
+      error('polytrunc:tpoly:shape', 'tpoly: the shape must be [p q], two integers >= 0.');
+    end
+    sz = double(reshape(sz, 1, 2));
+  else
+    sz = [size(c, 1) 1];
+  end
+  if size(c, 1) ~= sz(1) * sz(2) || size(c, 2) ~= ncols
+    error('polytrunc:tpoly:coeffs', ['tpoly: C must be %d-by-%d (one row per entry of the ', ...
+          '%d-by-%d array, ntrmsum(%d, 0, %d) columns), not %d-by-%d.'], sz(1) * sz(2), ...
+          ncols, sz(1), sz(2), N, D, size(c, 1), size(c, 2));
+  end
+  F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz), 'tpoly');
+end
+
+function [n, N] = check_subvectors(n)
+  if ~isnumeric(n) || ~isreal(n) || (~isvector(n) && ~isempty(n)) || numel(n) > 50 || ...
+     any(n < 0) || any(n ~= fix(n)) || sum(n) > 100
+    error('polytrunc:tpoly:subvectors', ['tpoly: n must be a column of at most 50 ', ...
+          'sub-vector lengths, integers >= 0 adding up to at most 100 variables.']);
+  end
+  n = double(n(:));
+  N = sum(n);
+end
+
+function D = check_order(D)
+  if ~isnumeric(D) || ~isscalar(D) || ~isreal(D) || D < 0 || D > 50 || D ~= fix(D)
+    error('polytrunc:tpoly:order', 'tpoly: the order D must be an integer from 0 to 50.');
+  end
+  D = double(D);
+end
+
+%!test
+%! x = tpoly ([2; 1], 2);
+%! [C, n, D] = coeffs (x);
+%! assert (n, [2; 1]);
+%! assert (D, 2);
+%! % columns 1, x1, x2, x3, x1^2, x1*x2, x2^2, x1*x3, x2*x3, x3^2
+%! assert (C, [zeros(3, 1), eye(3), zeros(3, 6)]);
+%! assert (size (x), [3 1]);
+%!test
+%! F = tpoly ([1 2 0; 3 0 4], 2, 1, [1 2]);
+%! assert (size (F), [1 2]);
+%! assert (numel (F), 2);
+%!test
+%! x = tpoly (3, 0);
+%! assert (coeffs (x), zeros (3, 1));
+%!error <C must be 2-by-3> tpoly (zeros (2, 4), 2, 1)
+%!error <C must be 1-by-3> tpoly (zeros (2, 3), 2, 1, [1 1])
+%!error <order D must be an integer> tpoly (2, 51)
+%!error <order D must be an integer> tpoly (2, 1.5)
+%!error <sub-vector lengths> tpoly ([2; -1], 3)
+%!error <call tpoly\(n, D\)> tpoly (1, 2, 3, 4, 5)
+%!test
+%! % the example of the help text
+%! x = tpoly (2, 3);
+%! F = 1 + 2*x(1) - 3*x(1)^2*x(2);
+%! assert (char (F), '1 + 2*x1 - 3*x1^2*x2');
+%! assert (coeff (F, [2 1]), -3);
+%! assert (char (exp (x(1))), '1 + x1 + 0.5*x1^2 + 0.166666666666667*x1^3');
+%!demo
+%! % The Taylor map of (x, y) -> (cos(x) + y^2, x exp(y)) at order 3,
+%! % as tables and as text with names of one's own
+%! z = tpoly (2, 3);
+%! F = [cos(z(1)) + z(2)^2; z(1) .* exp(z(2))]
+%! char (F, {'x', 'y'})

@@ -1,0 +1,19 @@
+%TRANSPOSE  Transpose of a tpoly array (Taylor map): F.'.
+%   F.' is the q-by-p array of the entries of the p-by-q array F, not
+%   conjugated.
+%
+%   See also CTRANSPOSE, RESHAPE, TPOLY.
+function F = transpose(F)
+  p = F.sz(1);
+  q = F.sz(2);
+  idx = (0:p - 1).' * q + (1:q);
+  F.c = F.c(idx(:), :);
+  F.sz = [q p];
+end
+
+%!test
+%! F = tpoly ([1 0; 2 0; 3 1i; 4 0; 5 0; 6 0], 1, 1, [2 3]);
+%! G = F.';
+%! assert (size (G), [3 2]);
+%! assert (constant (G), [1 4; 2 5; 3 6]);
+%! assert (coeffs (G(3, 1)), [3 1i]);

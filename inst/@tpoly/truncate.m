@@ -1,0 +1,19 @@
+%TRUNCATE  Cut a tpoly (Taylor map, truncated power series) to a lower order.
+%   truncate(F, d) keeps the terms of degrees 0..d, 0 <= d <= order(F).
+%
+%   See also ORDER, TPOLY.
+function F = truncate(F, d)
+  if ~isnumeric(d) || ~isscalar(d) || ~isreal(d) || d < 0 || d ~= fix(d) || d > F.d
+    error('polytrunc:truncate:order', ['truncate: the new order must be an integer from 0 ', ...
+          'to order(F) = %d; a truncated series cannot be extended.'], F.d);
+  end
+  F.c = F.c(:, 1:ntrmsum(sum(F.n), 0, d));
+  F.d = double(d);
+end
+
+%!test
+%! x = tpoly (1, 5);
+%! F = truncate (exp (x), 2);
+%! assert (order (F), 2);
+%! assert (coeffs (F), [1 1 0.5]);
+%!error <from 0 to order\(F\) = 5> truncate (tpoly (1, 5), 6)

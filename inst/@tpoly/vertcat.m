@@ -1,0 +1,27 @@
+%VERTCAT  Vertical joining of tpoly arrays (Taylor maps): [A; B].
+%   [A; B; ...] stacks tpoly arrays and numeric arrays (constants) with the
+%   same number of columns. The tpoly operands must have the same
+%   sub-vectors; the result keeps the smallest of their orders.
+%
+%   In Octave 7 a bracket expression with rows of tpoly entries and a row
+%   of numbers only, such as [x(1), 1; 0, 1], fails inside Octave (it
+%   joins the numeric row as a struct); give that row as vertcat's own
+%   argument, vertcat([x(1), 1], [0, 1]), or put a tpoly in it. An error
+%   inside brackets is reported only as "tpoly/vertcat method failed";
+%   vertcat(A, B) gives the reason.
+%
+%   See also HORZCAT, SUBSASGN, TPOLY.
+function F = vertcat(varargin)
+  F = catenate(1, varargin, 'vertcat');
+end
+
+%!test
+%! x = tpoly (2, 1);
+%! F = [x; 7; x(1)];
+%! assert (size (F), [4 1]);
+%! assert (coeffs (F), [0 1 0; 0 0 1; 7 0 0; 0 1 0]);
+%!test
+%! x = tpoly (1, 1);
+%! F = [x, 1; 2, x + 1i];
+%! assert (coeffs (F), [0 1; 1 0; 2 0; 1i 1]);
+%!error <same number of columns> vertcat (tpoly (2, 1), [1 2])

@@ -1,0 +1,40 @@
+%POLYTRUNC  Truncated multivariate polynomials and Taylor maps for MATLAB and Octave (package overview).
+%   polytrunc does double-precision arithmetic on truncated multivariate
+%   polynomials (truncated power series) and polynomial maps, real or
+%   complex: Taylor maps of flows and transfer maps, their composition,
+%   inversion, derivatives and Lie series. Every result is cut to a range
+%   of degrees, and terms outside it are never formed.
+%
+%   Taylor maps as values: the tpoly class (help tpoly lists everything)
+%     x = tpoly(n, D)          the variables x1..xN, order D, sub-vectors n
+%     F = 1 + x(1)*x(2)        algebra: + - .* ./ .^ * /, exp, log, sin, ...
+%     evaluate(F, X)           values at many points
+%     compose(F, G)            composition;   mapinv(F)   inversion
+%     deriv, integ, jacobian   derivatives;   lie, liebracket, flow (Lie series)
+%     char(F), disp(F)         readable printing
+%
+%   Compiled functions (coefficient matrix, size matrix, degree range)
+%     ntrm     - Number of monomials of one degree.
+%     ntrmsum  - Number of monomials over a range of degrees.
+%     binom    - Binomial coefficient, also for negative n.
+%     pows     - All monomials of a vector over a range of degrees.
+%     polprod  - Product of polynomial matrices.
+%     gradmat  - Jacobian of a polynomial map.
+%     liedv    - Derivative of a polynomial map along a vector field.
+%     subst    - Composition of polynomial maps.
+%     tpolymul - Products of truncated polynomials row by row (tpoly's engine).
+%
+%   Cookbook (run each by name; the files are in examples/)
+%     cookbook_henon          the Henon map iterated by composition
+%     cookbook_pendulum_flow  a pendulum flow as a Lie series, against ode45
+%     cookbook_parameter      a map with a parameter, derivative by it
+%     cookbook_inversion      inversion checked by composition
+%     cookbook_constant_part  the constant-part pitfall, shown and avoided
+%     lorenz_taylor_map       the Lorenz flow with the compiled functions
+%
+%   polytrunc with no arguments prints this overview.
+%
+%   See also TPOLY, POWS, SUBST.
+function polytrunc()
+  help('polytrunc');
+end

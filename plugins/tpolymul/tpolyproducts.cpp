@@ -1,0 +1,785 @@
+#include "tpolyproducts.h"
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include "counting.h"
+#include "positionsets.h"
+#include "hostapi.h"
+
+namespace {
+
+// Convolution lengths up to which the one-row kernel is unrolled.
+constexpr int32_t TPOLY_UNROLLED = 12;
+
+// Monomials of degree d in n variables; the empty variable list has the
+// constant alone.
+int32_t count(int32_t n, int32_t d) {
+    if (n == 0) return d == 0 ? 1 : 0;
+    return ntrm(n, d);
+}
+
+int32_t countupto(int32_t n, int32_t d) {
+    if (d < 0) return 0;
+    if (n == 0) return 1;
+    return ntrmsum(n, 0, d);
+}
+
+// Lex rank of the exponents e of m variables (degree d) among the monomials
+// of degree d: those before it have, at the first variable where they
+// differ, a larger exponent.
+int32_t lexrank(const uint8_t* e, int32_t m, int32_t d) {
+    int32_t rank = 0, left = d;
+    for (int32_t v = 0; v + 1 < m; ++v) {
+        rank += countupto(m - v - 1, left - e[v] - 1);
+        left -= e[v];
+    }
+    return rank;
+}
+
+int32_t degreeof(const uint8_t* e, int32_t n) {
+    int32_t d = 0;
+    for (int32_t v = 0; v < n; ++v) d += e[v];
+    return d;
+}
+
+// Lex successor among the exponents of one degree in n variables; false at
+// the last (all of the degree on the last variable).
+bool nextexponents(uint8_t* e, int32_t n) {
+    if (n < 2) return false;
+    uint8_t last = e[n - 1];
+    e[n - 1] = 0;
+    int32_t v = n - 2;
+    while (v >= 0 && e[v] == 0) --v;
+    if (v < 0) {
+        e[n - 1] = last;
+        return false;
+    }
+    --e[v];
+    e[v + 1] = (uint8_t)(last + 1);
+    return true;
+}
+
+// ---- strips ----------------------------------------------------------------
+
+// The strips run along the first variable: a monomial is x_1^t Q with Q a
+// prefix monomial of x_2..x_N (lex order within each degree, degrees
+// ascending), and the strip of Q of degree d has T = D - d + 1 entries.
+//
+// The operands' layout is the lex order of all N variables itself: within
+// the degree block t + d, the monomials with exponent t at x_1 come in one
+// run, in the lex order of their Q. So entry t of the strips of degree d
+// lies in one row, rows[d][t] + rank of Q, the strips of one degree side
+// by side; an operand of one sub-vector is read where it lies.
+struct stripgeometry {
+    int32_t nvars;  // N - 1
+    int32_t maxdeg;
+    int32_t first[TPOLY_MAXDEG + 2];  // index of the first prefix monomial of degree d
+    int32_t strip[TPOLY_MAXDEG + 2];  // the result's position of the first strip of degree d
+    int32_t rows[(TPOLY_MAXDEG + 1) * (TPOLY_MAXDEG + 1)];  // [d * (D + 1) + t]
+};
+
+stripgeometry makegeometry(const tpolyorder* o) {
+    stripgeometry s;
+    s.nvars = o->nvars - 1;
+    s.maxdeg = o->maxdeg;
+    s.first[0] = 0;
+    s.strip[0] = 0;
+    for (int32_t d = 0; d <= o->maxdeg; ++d) {
+        const int32_t c = count(s.nvars, d);
+        s.first[d + 1] = s.first[d] + c;
+        s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
+        for (int32_t t = 0; t + d <= o->maxdeg; ++t)
+            s.rows[d * (o->maxdeg + 1) + t] =
+                countupto(o->nvars, t + d - 1) + countupto(s.nvars, d - 1);
+    }
+    return s;
+}
+
+const int32_t* rowsof(const stripgeometry* s, int32_t d) {
+    return s->rows + d * (s->maxdeg + 1);
+}
+
+int32_t prefixcount(const stripgeometry* s, int32_t d) {
+    return s->first[d + 1] - s->first[d];
+}
+
+// The result has its own layout, each strip's entries side by side (the
+// entries a pair adds to are then in one place): entry t of the strip of
+// the prefix monomial of rank r in degree d lies at strip[d] + r * T + t.
+// Position of entry 0 of the result's strip of the prefix monomial e.
+int32_t stripof(const stripgeometry* s, const uint8_t* e) {
+    const int32_t d = degreeof(e, s->nvars);
+    return s->strip[d] + lexrank(e, s->nvars, d) * (s->maxdeg - d + 1);
+}
+
+// The prefix degree pairs (i, j), i <= j, i + j <= D, in table order.
+template <typename Visit>
+void forprefixpairs(const stripgeometry* s, Visit&& visit) {
+    for (int32_t i = 0; 2 * i <= s->maxdeg; ++i)
+        for (int32_t j = i; i + j <= s->maxdeg; ++j) visit(i, j);
+}
+
+int32_t rowentries(const stripgeometry* s, int32_t i, int32_t j, int32_t a) {
+    return i == j ? prefixcount(s, i) - a : prefixcount(s, j);
+}
+
+// The exponents of every prefix monomial, in prefix order.
+void fillprefixexponents(const stripgeometry* s, uint8_t* exps) {
+    const int32_t n = s->nvars;
+    if (n == 0) return;
+    uint8_t e[VECDESC_MAXVARS];
+    uint8_t* next = exps;
+    for (int32_t d = 0; d <= s->maxdeg; ++d) {
+        std::memset(e, 0, (size_t)n);
+        e[0] = (uint8_t)d;
+        do {
+            std::memcpy(next, e, (size_t)n);
+            next += n;
+        } while (nextexponents(e, n));
+    }
+}
+
+// The strip positions of A*B for the prefix monomial a of degree i and
+// every B of degree j that its row holds (from a on when i == j).
+void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_t j, int32_t a,
+                  int32_t* row) {
+    const int32_t n = s->nvars;
+    const uint8_t* ea = exps + (size_t)(s->first[i] + a) * n;
+    const int32_t b0 = i == j ? a : 0, entries = rowentries(s, i, j, a);
+    uint8_t e[VECDESC_MAXVARS];
+    for (int32_t t = 0; t < entries; ++t) {
+        const uint8_t* eb = exps + (size_t)(s->first[j] + b0 + t) * n;
+        for (int32_t v = 0; v < n; ++v) e[v] = (uint8_t)(ea[v] + eb[v]);
+        row[t] = stripof(s, e);
+    }
+}
+
+// The whole table from the lex positions of the products of each degree
+// pair (the shared walk, into pos with room for the largest pair), the same
+// entries fillstriprow forms one at a time.
+void filltable(const stripgeometry* s, int32_t* pos, int32_t* table) {
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        const int32_t ci = prefixcount(s, i), cj = prefixcount(s, j), k = i + j;
+        const int32_t T = s->maxdeg - k + 1;
+        if (ci == 0 || cj == 0) return;  // no prefix variables: degree 0 alone
+        if (s->nvars == 0) {
+            *table++ = s->strip[0];  // the constant times itself
+            return;
+        }
+        fillproductpositions(i, j, s->nvars, pos);
+        for (int32_t a = 0; a < ci; ++a)
+            for (int32_t b = i == j ? a : 0; b < cj; ++b)
+                *table++ = s->strip[k] + pos[(size_t)a * cj + b] * T;
+    });
+}
+
+int64_t largestpair(const stripgeometry* s) {
+    int64_t most = 1;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        const int64_t n = (int64_t)prefixcount(s, i) * prefixcount(s, j);
+        if (n > most) most = n;
+    });
+    return most;
+}
+
+uint8_t* columnexponents(const tpolyorder* o) {
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)o->nvars, 1));
+    fillcolumnexponents(o, exps);
+    return exps;
+}
+
+// perm[q]: the column of the monomial at position q of the operands'
+// layout; perm[columns + q]: the same for the result's. exps: the columns'
+// exponents.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, const uint8_t* exps,
+                     int32_t* perm) {
+    const int32_t n = o->nvars;
+    for (int32_t c = 0; c < o->columns; ++c) {
+        const uint8_t* e = exps + (size_t)c * n;
+        const int32_t d = degreeof(e + 1, s->nvars);
+        const int32_t rank = lexrank(e + 1, s->nvars, d), t = e[0];
+        perm[rowsof(s, d)[t] + rank] = c;
+        perm[o->columns + s->strip[d] + rank * (s->maxdeg - d + 1) + t] = c;
+    }
+}
+
+// ---- the kernels -----------------------------------------------------------
+
+// One row of each operand in strip layout: real and imaginary parts (null
+// when real) of f and g.
+struct stripoperand {
+    const double *fr, *fi, *gr, *gi;
+};
+
+// One block of prefix pairs (degrees i, j): the rows of their strips, and
+// which monomials of each degree it takes.
+struct pairblock {
+    const int32_t *arows, *brows;  // rowsof the degrees i and j
+    int32_t afirst, acount;        // rank of the first A, count
+    int32_t bfirst, bcount;
+    int32_t len;  // D - i - j + 1
+    bool diagonal;
+};
+
+// Lanes: W second factors (consecutive B of one block) at once. Where the
+// compiler has vector types, two doubles per vector; each lane computes
+// exactly what the one-lane code computes for its B.
+#if defined(__GNUC__)
+typedef double lanepair __attribute__((vector_size(16)));
+constexpr int32_t TPOLY_LANES = 2;
+#else
+typedef double lanepair;
+constexpr int32_t TPOLY_LANES = 1;
+#endif
+
+template <int32_t W>
+struct lanes {
+    typedef double type;
+};
+template <>
+struct lanes<2> {
+    typedef lanepair type;
+};
+
+template <int32_t W>
+inline typename lanes<W>::type loadlanes(const double* p) {
+    if constexpr (W == 1) {
+        return *p;
+    } else {
+        typename lanes<W>::type v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+}
+
+template <int32_t W>
+inline double lane(const typename lanes<W>::type& v, int32_t w) {
+    if constexpr (W == 1) {
+        (void)w;
+        return v;
+    } else {
+        return v[w];
+    }
+}
+
+// Entries held for a convolution of length L (any length when L = 0).
+constexpr int32_t room(int32_t L) {
+    return L > 0 ? L : TPOLY_MAXDEG + 1;
+}
+
+// The strip entries 0..L-1 of one monomial (scalars, W = 1) or of W
+// consecutive ones (lanes): real and imaginary parts of f and g.
+template <typename V, int32_t N>
+struct stripvalues {
+    V fr[N], fi[N], gr[N], gi[N];
+};
+
+template <bool FC, bool GC, int32_t W, int32_t N>
+inline void loadstrips(const stripoperand* x, const int32_t* rows, int32_t rank, int32_t len,
+                       stripvalues<typename lanes<W>::type, N>* v) {
+    for (int32_t t = 0; t < len; ++t) {
+        const size_t p = (size_t)rows[t] + rank;
+        v->fr[t] = loadlanes<W>(x->fr + p);
+        v->gr[t] = loadlanes<W>(x->gr + p);
+        if (FC) v->fi[t] = loadlanes<W>(x->fi + p);
+        if (GC) v->gi[t] = loadlanes<W>(x->gi + p);
+    }
+}
+
+// The terms at index x of the first factors and y of the second: with
+// paired, f_A g_B + f_B g_A, else f_A g_A (B the same as A); FC, GC: f, g
+// complex. A is one monomial, B one or several lanes.
+template <bool FC, bool GC, bool paired, typename V, int32_t N>
+inline void addpairterms(const stripvalues<double, N>& A, const stripvalues<V, N>& B, int32_t x,
+                         int32_t y, V* re, V* im) {
+    if (!FC && !GC) {
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
+    } else if (FC && !GC) {
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
+        *im += paired ? A.fi[x] * B.gr[y] + B.fi[x] * A.gr[y] : A.fi[x] * B.gr[y];
+    } else if (!FC && GC) {
+        *re += paired ? A.fr[x] * B.gr[y] + B.fr[x] * A.gr[y] : A.fr[x] * B.gr[y];
+        *im += paired ? A.fr[x] * B.gi[y] + B.fr[x] * A.gi[y] : A.fr[x] * B.gi[y];
+    } else if (paired) {
+        *re += (A.fr[x] * B.gr[y] - A.fi[x] * B.gi[y]) + (B.fr[x] * A.gr[y] - B.fi[x] * A.gi[y]);
+        *im += (A.fr[x] * B.gi[y] + A.fi[x] * B.gr[y]) + (B.fr[x] * A.gi[y] + B.fi[x] * A.gr[y]);
+    } else {
+        *re += A.fr[x] * B.gr[y] - A.fi[x] * B.gi[y];
+        *im += A.fr[x] * B.gi[y] + A.fi[x] * B.gr[y];
+    }
+}
+
+// sums[t] = the sum over x + y = t of the pair's terms, t < L, the terms
+// added in increasing x. Unrolled for a fixed L (x outer, t inner), so that
+// the sums stay in registers.
+template <bool FC, bool GC, bool paired, typename V, int32_t N, int32_t X, int32_t... T>
+inline void addterms(const stripvalues<double, N>& A, const stripvalues<V, N>& B, V* re, V* im,
+                     std::integer_sequence<int32_t, T...>) {
+    (addpairterms<FC, GC, paired>(A, B, X, T, re + X + T, im + X + T), ...);
+}
+
+template <bool FC, bool GC, bool paired, typename V, int32_t L, int32_t X>
+inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B, V* re, V* im) {
+    if constexpr (X < L) {
+        addterms<FC, GC, paired, V, L, X>(A, B, re, im,
+                                          std::make_integer_sequence<int32_t, L - X>{});
+        addsums<FC, GC, paired, V, L, X + 1>(A, B, re, im);
+    }
+}
+
+// The sums of one real pair of any length, two consecutive t at a time
+// (each sum still takes its terms in increasing x).
+template <bool paired>
+inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
+                     int32_t len, double* re) {
+#if defined(__GNUC__)
+    for (int32_t x = 0; x < len; ++x) {
+        const double fa = A.fr[x], fb = B.fr[x];
+        int32_t t = x;
+        for (; t + 2 <= len; t += 2) {
+            lanepair s, ga, gb;
+            std::memcpy(&s, re + t, sizeof s);
+            std::memcpy(&gb, B.gr + (t - x), sizeof gb);
+            std::memcpy(&ga, A.gr + (t - x), sizeof ga);
+            s += paired ? fa * gb + fb * ga : fa * gb;
+            std::memcpy(re + t, &s, sizeof s);
+        }
+        for (; t < len; ++t)
+            re[t] += paired ? fa * B.gr[t - x] + fb * A.gr[t - x] : fa * B.gr[t - x];
+    }
+#else
+    (void)A, (void)B, (void)len, (void)re;
+#endif
+}
+
+// One pair (W lanes of them): the sums added, each once, to the product's
+// strips at h + pos[w].
+template <bool FC, bool GC, bool paired, int32_t W, int32_t L>
+inline void convolve(const stripvalues<double, room(L)>& A,
+                     const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
+                     const int32_t* pos, double* hr, double* hi) {
+    typedef typename lanes<W>::type V;
+    V re[room(L)] = {}, im[room(L)] = {};
+    if constexpr (L > 0) {
+        addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
+    } else if constexpr (!FC && !GC && W == 1 && TPOLY_LANES == 2) {
+        longsums<paired>(A, B, len, re);
+    } else {
+        for (int32_t x = 0; x < len; ++x)
+            for (int32_t t = x; t < len; ++t)
+                addpairterms<FC, GC, paired>(A, B, x, t - x, re + t, im + t);
+    }
+    const int32_t n = L > 0 ? L : len;
+    for (int32_t w = 0; w < W; ++w) {
+        double* h = hr + pos[w];
+        for (int32_t t = 0; t < n; ++t) h[t] += lane<W>(re[t], w);
+        if (FC || GC) {
+            double* g = hi + pos[w];
+            for (int32_t t = 0; t < n; ++t) g[t] += lane<W>(im[t], w);
+        }
+    }
+}
+
+// A whole block; L > 0 fixes the convolution length. Each row of the
+// table (one A) takes its B in groups of TPOLY_LANES, the rest one by one.
+template <bool FC, bool GC, int32_t L>
+void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
+              double* hi) {
+    constexpr int32_t N = room(L);
+    constexpr int32_t W = TPOLY_LANES;
+    const int32_t len = b->len;
+    stripvalues<double, N> A;
+    stripvalues<typename lanes<W>::type, N> B;
+    stripvalues<double, N> B1;
+    for (int32_t a = 0; a < b->acount; ++a) {
+        loadstrips<FC, GC, 1>(x, b->arows, b->afirst + a, len, &A);
+        int32_t bb = 0;
+        if (b->diagonal) {
+            convolve<FC, GC, false, 1, L>(A, A, len, table++, hr, hi);
+            bb = a + 1;
+        }
+        for (; bb + W <= b->bcount; bb += W, table += W) {
+            loadstrips<FC, GC, W>(x, b->brows, b->bfirst + bb, len, &B);
+            convolve<FC, GC, true, W, L>(A, B, len, table, hr, hi);
+        }
+        for (; bb < b->bcount; ++bb, ++table) {
+            loadstrips<FC, GC, 1>(x, b->brows, b->bfirst + bb, len, &B1);
+            convolve<FC, GC, true, 1, L>(A, B1, len, table, hr, hi);
+        }
+    }
+}
+
+template <bool FC, bool GC>
+void runblockone(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
+                 double* hi) {
+    switch (b->len) {
+        case 1:
+            return runblock<FC, GC, 1>(b, table, x, hr, hi);
+        case 2:
+            return runblock<FC, GC, 2>(b, table, x, hr, hi);
+        case 3:
+            return runblock<FC, GC, 3>(b, table, x, hr, hi);
+        case 4:
+            return runblock<FC, GC, 4>(b, table, x, hr, hi);
+        case 5:
+            return runblock<FC, GC, 5>(b, table, x, hr, hi);
+        case 6:
+            return runblock<FC, GC, 6>(b, table, x, hr, hi);
+        case 7:
+            return runblock<FC, GC, 7>(b, table, x, hr, hi);
+        case 8:
+            return runblock<FC, GC, 8>(b, table, x, hr, hi);
+        case 9:
+            return runblock<FC, GC, 9>(b, table, x, hr, hi);
+        case 10:
+            return runblock<FC, GC, 10>(b, table, x, hr, hi);
+        case 11:
+            return runblock<FC, GC, 11>(b, table, x, hr, hi);
+        case 12:
+            return runblock<FC, GC, 12>(b, table, x, hr, hi);
+        default:
+            return runblock<FC, GC, 0>(b, table, x, hr, hi);
+    }
+}
+static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
+
+// ---- the plan and the cache ------------------------------------------------
+
+// perm (2 x columns entries, the operands' and the result's) and the table
+// (stripentries), in one block.
+struct plan {
+    const int32_t* perm;
+    const int32_t* table;  // null: rows formed one at a time from exps
+    uint8_t* exps;         // prefix exponents, for the rows
+    int32_t* row;          // room for the longest row
+};
+
+struct cacheentry {
+    tpolyorder order;
+    int32_t* block;  // null: a free slot
+    int64_t entries;
+    uint64_t lastuse;
+};
+
+cacheentry cache[TPOLY_CACHE_PLANS];
+int64_t cachebytes = 0;
+uint64_t cacheclock = 0;
+
+bool sameorder(const tpolyorder* a, const tpolyorder* b) {
+    if (a->nsub != b->nsub || a->maxdeg != b->maxdeg) return false;
+    for (int32_t s = 0; s < a->nsub; ++s)
+        if (a->len[s] != b->len[s]) return false;
+    return true;
+}
+
+void dropentry(cacheentry* c) {
+    std::free(c->block);
+    cachebytes -= c->entries * (int64_t)sizeof(int32_t);
+    c->block = nullptr;
+    c->entries = 0;
+}
+
+cacheentry* findentry(const tpolyorder* o) {
+    for (cacheentry& c : cache)
+        if (c.block && sameorder(&c.order, o)) return &c;
+    return nullptr;
+}
+
+// A free slot with room for bytes more, made by dropping the plans used
+// longest ago.
+cacheentry* makeroom(int64_t bytes) {
+    for (;;) {
+        cacheentry* freeslot = nullptr;
+        cacheentry* oldest = nullptr;
+        for (cacheentry& c : cache) {
+            if (!c.block) {
+                if (!freeslot) freeslot = &c;
+            } else if (!oldest || c.lastuse < oldest->lastuse) {
+                oldest = &c;
+            }
+        }
+        if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
+        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
+    }
+}
+
+uint8_t* prefixexponents(const stripgeometry* s) {
+    const size_t n = s->nvars > 0 ? (size_t)s->nvars : 1;
+    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)s->first[s->maxdeg + 1] * n, 1));
+    fillprefixexponents(s, exps);
+    return exps;
+}
+
+// The cached plan of o, formed and kept when it fits; false when it does
+// not (or the system has no memory for it).
+bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    cacheentry* c = findentry(o);
+    if (!c) {
+        const int64_t entries = planentries(o);
+        const int64_t bytes = entries * (int64_t)sizeof(int32_t);
+        if (bytes > TPOLY_CACHE_BYTES) return false;
+        // Work memory first: the host may end the call when it has none,
+        // and nothing from malloc must be left behind then.
+        uint8_t* exps = columnexponents(o);
+        int32_t* pos = static_cast<int32_t*>(mxCalloc((size_t)largestpair(s), sizeof(int32_t)));
+        c = makeroom(bytes);
+        int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
+        if (block) {
+            fillpermutation(o, s, exps, block);
+            filltable(s, pos, block + 2 * (size_t)o->columns);
+        }
+        mxFree(pos);
+        mxFree(exps);
+        if (!block) return false;
+        c->order = *o;
+        c->block = block;
+        c->entries = entries;
+        cachebytes += bytes;
+    }
+    c->lastuse = ++cacheclock;
+    p->perm = c->block;
+    p->table = c->block + 2 * (size_t)o->columns;
+    return true;
+}
+
+void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
+    int32_t* perm = static_cast<int32_t*>(mxCalloc(2 * (size_t)o->columns, sizeof(int32_t)));
+    uint8_t* exps = columnexponents(o);
+    fillpermutation(o, s, exps, perm);
+    mxFree(exps);
+    p->perm = perm;
+    p->exps = prefixexponents(s);
+    int32_t longest = 0;
+    for (int32_t d = 0; d <= s->maxdeg; ++d)
+        if (prefixcount(s, d) > longest) longest = prefixcount(s, d);
+    p->row = static_cast<int32_t*>(mxCalloc((size_t)longest, sizeof(int32_t)));
+}
+
+// visit(block, table) for every block of prefix pairs, the table positioned
+// at the block's entries (formed into p->row one row at a time when the
+// plan has no table; visit then sees blocks of one row).
+template <typename Visit>
+void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
+    const int32_t* next = p->table;
+    forprefixpairs(s, [&](int32_t i, int32_t j) {
+        pairblock b;
+        b.arows = rowsof(s, i);
+        b.afirst = 0;
+        b.acount = prefixcount(s, i);
+        b.brows = rowsof(s, j);
+        b.bfirst = 0;
+        b.bcount = prefixcount(s, j);
+        b.len = s->maxdeg - i - j + 1;
+        b.diagonal = i == j;
+        if (next) {
+            visit(&b, next);
+            for (int32_t a = 0; a < b.acount; ++a) next += rowentries(s, i, j, a);
+            return;
+        }
+        // One row at a time: a block of the one monomial a (from a on, when
+        // diagonal, the row's first entry being the pair (a, a)).
+        const int32_t acount = b.acount;
+        for (int32_t a = 0; a < acount; ++a) {
+            fillstriprow(s, p->exps, i, j, a, p->row);
+            pairblock r = b;
+            r.afirst = a;
+            r.acount = 1;
+            if (b.diagonal) {
+                r.bfirst = a;
+                r.bcount = b.acount - a;
+            }
+            visit(&r, p->row);
+        }
+    });
+}
+
+// Row k of a rows x columns column-major matrix into strip layout, and back.
+void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+            double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[q] = src[(size_t)perm[q] * rows + k];
+}
+
+void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+             double* dst) {
+    for (int32_t q = 0; q < columns; ++q) dst[(size_t)perm[q] * rows + k] = src[q];
+}
+
+double* workdoubles(size_t count) {
+    return static_cast<double*>(mxCalloc(count, sizeof(double)));
+}
+
+// Row k of an operand with `rows` rows (row 0 of a 1-row one) in the
+// operands' layout: in place when it is the operand's lex order and its
+// only row, else copied into room.
+void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k,
+                const int32_t* perm, const double** row, double* room) {
+    const int32_t M = o->columns;
+    k = rows == 1 ? 0 : k;
+    if (o->nsub > 1) {
+        gather(src, rows, k, perm, M, room);
+        *row = room;
+    } else if (rows == 1) {
+        *row = src;
+    } else {
+        for (int32_t c = 0; c < M; ++c) room[c] = src[(size_t)c * rows + k];
+        *row = room;
+    }
+}
+
+template <bool FC, bool GC>
+void stripproduct(const stripgeometry* s, const plan* p, const stripoperand* x, double* hr,
+                  double* hi) {
+    forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
+        runblockone<FC, GC>(b, table, x, hr, hi);
+    });
+}
+
+// No variables: each column has the constant alone.
+void constantproduct(const double* fr, const double* fi, int32_t frows, const double* gr,
+                     const double* gi, int32_t grows, double* hr, double* hi, int32_t hrows) {
+    for (int32_t k = 0; k < hrows; ++k) {
+        const int32_t kf = frows == 1 ? 0 : k, kg = grows == 1 ? 0 : k;
+        const double a = fr[kf], b = fi ? fi[kf] : 0, c = gr[kg], d = gi ? gi[kg] : 0;
+        hr[k] = a * c - b * d;
+        if (hi) hi[k] = a * d + b * c;
+    }
+}
+
+void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+             int32_t hrows, bool usecache) {
+    if (hrows == 0) return;
+    if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    if (!usecache || !cachedplan(o, &s, &p)) callplan(o, &s, &p);
+    // Row by row, each through the whole plan: row k of a product of K rows
+    // is the 1-row product of its operands' rows. A 1-row operand is put in
+    // strip layout once.
+    const int32_t M = o->columns;
+    const size_t hparts = hi ? 2 : 1;
+    const bool copies = o->nsub > 1 || frows != 1 || grows != 1;
+    double* room[4] = {nullptr, nullptr, nullptr, nullptr};  // copies of fr, fi, gr, gi
+    if (copies) {
+        double* work = workdoubles((size_t)M * 4);
+        for (int32_t r = 0; r < 4; ++r) room[r] = work + (size_t)r * M;
+    }
+    stripoperand x = {nullptr, nullptr, nullptr, nullptr};
+    double* sr = workdoubles((size_t)M * hparts);
+    double* si = hi ? sr + M : nullptr;
+    for (int32_t k = 0; k < hrows; ++k) {
+        if (k == 0 || frows != 1) {
+            operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
+            if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
+        }
+        if (k == 0 || grows != 1) {
+            operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
+            if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
+        }
+        if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
+        if (fi && gi)
+            stripproduct<true, true>(&s, &p, &x, sr, si);
+        else if (fi)
+            stripproduct<true, false>(&s, &p, &x, sr, si);
+        else if (gi)
+            stripproduct<false, true>(&s, &p, &x, sr, si);
+        else
+            stripproduct<false, false>(&s, &p, &x, sr, si);
+        scatter(sr, hrows, k, p.perm + M, M, hr);
+        if (hi) scatter(si, hrows, k, p.perm + M, M, hi);
+    }
+}
+
+}  // namespace
+
+tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D) {
+    tpolyorder o;
+    o.nsub = 0;
+    o.nvars = 0;
+    for (int32_t s = 0; s < numsv; ++s)
+        if (lengths[s] > 0) {
+            o.len[o.nsub++] = lengths[s];
+            o.nvars += lengths[s];
+        }
+    o.maxdeg = D;
+    o.columns = countupto(o.nvars, D);
+    return o;
+}
+
+// Within degree d: the monomials whose part in the first sub-vector has a
+// higher degree come first, then, among parts of its degree, those before
+// it in lex order, each followed by every completion in the sub-vectors
+// after it; then the same for the rest.
+int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e) {
+    const int32_t d = degreeof(e, o->nvars);
+    int32_t column = countupto(o->nvars, d - 1), left = d, after = o->nvars;
+    for (int32_t s = 0; s < o->nsub; ++s) {
+        const int32_t m = o->len[s];
+        after -= m;
+        const int32_t part = degreeof(e, m);
+        for (int32_t t = part + 1; t <= left; ++t) column += count(m, t) * count(after, left - t);
+        column += lexrank(e, m, part) * count(after, left - part);
+        left -= part;
+        e += m;
+    }
+    return column;
+}
+
+void fillcolumnexponents(const tpolyorder* o, uint8_t* exps) {
+    const int32_t n = o->nvars;
+    if (n == 0) return;  // the constant's exponents are the empty list
+    uint8_t e[VECDESC_MAXVARS];
+    for (int32_t d = 0; d <= o->maxdeg; ++d) {
+        std::memset(e, 0, sizeof e);
+        e[0] = (uint8_t)d;
+        do std::memcpy(exps + (size_t)reducedcolumn(o, e) * n, e, (size_t)n);
+        while (nextexponents(e, n));
+    }
+}
+
+int64_t stripentries(const tpolyorder* o) {
+    if (o->nvars == 0) return 0;
+    const stripgeometry s = makegeometry(o);
+    int64_t entries = 0;
+    forprefixpairs(&s, [&](int32_t i, int32_t j) {
+        const int64_t ci = prefixcount(&s, i);
+        entries += i == j ? ci * (ci + 1) / 2 : ci * prefixcount(&s, j);
+    });
+    return entries;
+}
+
+int64_t planentries(const tpolyorder* o) {
+    return o->nvars == 0 ? 0 : 2 * (int64_t)o->columns + stripentries(o);
+}
+
+void tpolyproduct(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+                  const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+                  int32_t hrows) {
+    product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, true);
+}
+
+void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+                          const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+                          int32_t hrows) {
+    product(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, false);
+}
+
+bool tpolykeepplan(const tpolyorder* o) {
+    if (o->nvars == 0) return false;
+    const stripgeometry s = makegeometry(o);
+    plan p = {nullptr, nullptr, nullptr, nullptr};
+    return cachedplan(o, &s, &p);
+}
+
+void tpolyreleasecache() {
+    for (cacheentry& c : cache)
+        if (c.block) dropentry(&c);
+}
+
+int64_t tpolycachebytes() {
+    return cachebytes;
+}
+
+bool tpolycached(const tpolyorder* o) {
+    return findentry(o) != nullptr;
+}

@@ -1,0 +1,182 @@
+// tpolymul's engine: the reduced order it computes columns in (against the
+// order written from the definitions), the size of its table (pairs of
+// prefix monomials counted one by one), the same doubles from a cached
+// plan, from a plan formed row by row and for each row of a many-row
+// product, and the bounds of the cache.
+#include <cstdint>
+#include <random>
+#include <vector>
+#include "polyref.h"
+#include "thgtest.h"
+#include "tpolyproducts.h"
+
+namespace {
+
+class TpolymulEngineTest : public ThTest {
+   protected:
+    void TearDown() override {
+        tpolyreleasecache();
+        ThTest::TearDown();
+    }
+};
+
+tpolyorder orderof(const lengthlist& lengths, int D) {
+    std::vector<int32_t> l(lengths.begin(), lengths.end());
+    return maketpolyorder((int32_t)l.size(), l.data(), D);
+}
+
+const std::vector<lengthlist> LENGTHS = {{1}, {6}, {2, 1}, {3, 0, 2}, {1, 1, 1}, {2, 3}, {0, 4, 1}};
+
+TEST_F(TpolymulEngineTest, ColumnsInTheReducedOrder) {
+    for (const lengthlist& lengths : LENGTHS) {
+        const int D = 4;
+        const tpolyorder o = orderof(lengths, D);
+        const std::vector<expvec> cols = reducedcolumns(lengths, 0, D);
+        const int n = variablesof(lengths);
+        ASSERT_EQ(o.columns, (int32_t)cols.size());
+        std::vector<uint8_t> exps(cols.size() * n);
+        runok([&] { fillcolumnexponents(&o, exps.data()); });
+        for (size_t c = 0; c < cols.size(); ++c) {
+            std::vector<uint8_t> e(cols[c].begin(), cols[c].end());
+            EXPECT_EQ(reducedcolumn(&o, e.data()), (int32_t)c);
+            EXPECT_EQ(std::vector<uint8_t>(exps.begin() + c * n, exps.begin() + (c + 1) * n), e);
+        }
+    }
+}
+
+// One table entry per unordered pair {A, B} of monomials in the variables
+// after the first whose degrees add up to D or less.
+TEST_F(TpolymulEngineTest, TableHoldsEachUnorderedPrefixPairOnce) {
+    for (auto [n, D] : {std::pair<int, int>{1, 6}, {2, 5}, {4, 4}, {6, 3}}) {
+        std::vector<int> degrees;
+        for (int d = 0; d <= D; ++d)
+            for (size_t k = 0; k < lexexponents(n - 1, d).size(); ++k) degrees.push_back(d);
+        int64_t pairs = 0;
+        for (size_t a = 0; a < degrees.size(); ++a)
+            for (size_t b = a; b < degrees.size(); ++b) pairs += degrees[a] + degrees[b] <= D;
+        const tpolyorder o = orderof({n}, D);
+        EXPECT_EQ(stripentries(&o), pairs) << "n = " << n << ", D = " << D;
+        EXPECT_EQ(planentries(&o), pairs + 2 * (int64_t)o.columns);
+    }
+}
+
+struct operand {
+    std::vector<double> re, im;  // im empty: real
+};
+
+operand randomoperand(size_t count, bool complex, std::mt19937* rng) {
+    std::uniform_real_distribution<double> value(-1, 1);
+    operand x{std::vector<double>(count), {}};
+    for (double& v : x.re) v = value(*rng);
+    if (complex) {
+        x.im.resize(count);
+        for (double& v : x.im) v = value(*rng);
+    }
+    return x;
+}
+
+const double* imagof(const operand& x) {
+    return x.im.empty() ? nullptr : x.im.data();
+}
+
+// h of hrows rows (re, then im when complex), by the cached or the
+// row-by-row plan.
+std::vector<double> product(const tpolyorder& o, const operand& f, int frows, const operand& g,
+                            int grows, int hrows, bool cached) {
+    const bool complex = !f.im.empty() || !g.im.empty();
+    const size_t size = (size_t)hrows * o.columns;
+    std::vector<double> h(complex ? 2 * size : size, -7.0);
+    runok([&] {
+        (cached ? tpolyproduct : tpolyproductuncached)(&o, f.re.data(), imagof(f), frows,
+                                                       g.re.data(), imagof(g), grows, h.data(),
+                                                       complex ? h.data() + size : nullptr, hrows);
+    });
+    return h;
+}
+
+// Row k of a column-major rows x cols matrix held as re then im.
+std::vector<double> rowof(const std::vector<double>& h, int rows, int cols, int k) {
+    std::vector<double> r;
+    for (size_t part = 0; part < h.size() / ((size_t)rows * cols); ++part)
+        for (int c = 0; c < cols; ++c) r.push_back(h[part * rows * cols + (size_t)c * rows + k]);
+    return r;
+}
+
+operand onerow(const operand& x, int rows, int cols, int k) {
+    operand r;
+    for (int c = 0; c < cols; ++c) r.re.push_back(x.re[(size_t)c * rows + k]);
+    for (int c = 0; c < cols && !x.im.empty(); ++c) r.im.push_back(x.im[(size_t)c * rows + k]);
+    return r;
+}
+
+struct rowcase {
+    lengthlist lengths;
+    int D, frows, grows;
+    bool fcomplex, gcomplex;
+};
+
+TEST_F(TpolymulEngineTest, SameDoublesFromEveryPlanAndForEveryRow) {
+    const std::vector<rowcase> cases = {
+        {{6}, 6, 3, 3, false, false},      {{2, 1}, 7, 4, 1, true, false},
+        {{3, 0, 2}, 5, 1, 3, false, true}, {{1}, 20, 2, 2, true, true},
+        {{4}, 1, 3, 3, true, true},        {{2, 2}, 4, 5, 5, false, false},
+        {{2}, 16, 1, 3, false, false},
+    };
+    std::mt19937 rng(6);
+    for (const rowcase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "D = " << c.D << ", " << c.lengths.size()
+                                          << " sub-vectors, rows " << c.frows << " x " << c.grows);
+        const tpolyorder o = orderof(c.lengths, c.D);
+        const int hrows = c.frows == 1 ? c.grows : c.frows;
+        const operand f = randomoperand((size_t)c.frows * o.columns, c.fcomplex, &rng);
+        const operand g = randomoperand((size_t)c.grows * o.columns, c.gcomplex, &rng);
+        const std::vector<double> h = product(o, f, c.frows, g, c.grows, hrows, true);
+        EXPECT_EQ(product(o, f, c.frows, g, c.grows, hrows, true), h);
+        EXPECT_EQ(product(o, f, c.frows, g, c.grows, hrows, false), h);
+        for (int k = 0; k < hrows; ++k) {
+            const operand fk = onerow(f, c.frows, o.columns, c.frows == 1 ? 0 : k);
+            const operand gk = onerow(g, c.grows, o.columns, c.grows == 1 ? 0 : k);
+            EXPECT_EQ(product(o, fk, 1, gk, 1, 1, true), rowof(h, hrows, o.columns, k))
+                << "row " << k;
+        }
+    }
+}
+
+// At most TPOLY_CACHE_PLANS plans, the ones used longest ago dropped first;
+// a plan beyond the byte bound is not kept.
+TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
+    const int orders = TPOLY_CACHE_PLANS + 4;
+    int64_t expectbytes = 0;
+    for (int n = 1; n <= orders; ++n) {
+        const tpolyorder o = orderof({n}, 2);
+        EXPECT_TRUE(tpolykeepplan(&o));
+        if (n > orders - TPOLY_CACHE_PLANS) expectbytes += planentries(&o) * 4;
+    }
+    for (int n = 1; n <= orders; ++n) {
+        const tpolyorder o = orderof({n}, 2);
+        EXPECT_EQ(tpolycached(&o), n > orders - TPOLY_CACHE_PLANS) << "n = " << n;
+    }
+    EXPECT_EQ(tpolycachebytes(), expectbytes);
+
+    // Using the oldest makes the next one the first to go.
+    const tpolyorder oldest = orderof({orders - TPOLY_CACHE_PLANS + 1}, 2);
+    const tpolyorder next = orderof({orders - TPOLY_CACHE_PLANS + 2}, 2);
+    EXPECT_TRUE(tpolykeepplan(&oldest));
+    const tpolyorder fresh = orderof({3, 3}, 2);
+    EXPECT_TRUE(tpolykeepplan(&fresh));
+    EXPECT_TRUE(tpolycached(&oldest));
+    EXPECT_FALSE(tpolycached(&next));
+
+    const tpolyorder huge = orderof({8}, 14);
+    ASSERT_GT(planentries(&huge) * 4, TPOLY_CACHE_BYTES);
+    const int64_t before = tpolycachebytes();
+    EXPECT_FALSE(tpolykeepplan(&huge));
+    EXPECT_EQ(tpolycachebytes(), before);
+    EXPECT_LE(tpolycachebytes(), TPOLY_CACHE_BYTES);
+
+    tpolyreleasecache();
+    EXPECT_EQ(tpolycachebytes(), 0);
+    EXPECT_FALSE(tpolycached(&fresh));
+}
+
+}  // namespace
