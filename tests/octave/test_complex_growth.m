@@ -26,6 +26,8 @@ function test_complex_growth()
     "subst, complex nf", @() subst(f, complex([1 2]), [0 1], g, [2 2], [0 1], [0 1]);
     "polprod, ranges", @() polprod(1:3, [1 1 2], 0:1, 1:3, [1 2], 0:1, [0 2]);
     "pows, ranges", @() pows((1:2)', 2, 0:1);
+    "tpolymul", @() tpolymul(f, [1 2 3], 2, 1);
+    "tpolymul, complex g", @() tpolymul([1 2 3], 1i * [1 2 3], 2, 1);
   };
   for k = 1:rows(cases)
     call = cases{k, 2};
