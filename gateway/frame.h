@@ -1,4 +1,4 @@
-// The gateway frame shared by all eight plug-ins: the integer conversion of
+// The gateway frame shared by every plug-in: the integer conversion of
 // MATLAB doubles, degree ranges, and the shared checks and messages.
 //
 // Every gateway runs its checks in one fixed order before it computes

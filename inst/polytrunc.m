@@ -24,7 +24,7 @@
 %     subst    - Composition of polynomial maps.
 %     tpolymul - Products of truncated polynomials row by row (tpoly's engine).
 %
-%   Cookbook (run each by name; the files are in examples/)
+%   Cookbook (run each by name once the package is loaded; the files are in examples/)
 %     cookbook_henon          the Henon map iterated by composition
 %     cookbook_pendulum_flow  a pendulum flow as a Lie series, against ode45
 %     cookbook_parameter      a map with a parameter, derivative by it

@@ -14,14 +14,25 @@
 #
 #   CHROOT_ROOT   where the chroots and logs live (default /var/tmp/polytrunc-chroots;
 #                 keep it outside the source tree)
-#   MIRROR        Debian archive (default http://deb.debian.org/debian)
+#   MIRROR        Debian archive (default: the one this machine's apt sources use)
 #   JOBS          parallel build and test jobs in each chroot (default 4)
 #   FUZZ_SECONDS  passed on to tools/test.sh
 set -uo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 root=${CHROOT_ROOT:-/var/tmp/polytrunc-chroots}
-mirror=${MIRROR:-http://deb.debian.org/debian}
+# The archive this machine's apt already uses: the first main-archive URI of
+# its sources (deb822 or one-line form).
+host_mirror() {
+    cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+        grep -v '^[[:space:]]*#' |
+        grep -o -E '(https?|file)://[^ ]*/debian/?( |$)' | head -n 1 | tr -d ' '
+}
+mirror=${MIRROR:-$(host_mirror)}
+if [ -z "$mirror" ]; then
+    echo "debian_chroots.sh: no Debian archive in this machine's apt sources; set MIRROR" >&2
+    exit 2
+fi
 jobs=${JOBS:-4}
 releases=("$@")
 [ ${#releases[@]} -gt 0 ] || releases=(trixie sid)

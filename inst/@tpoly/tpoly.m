@@ -67,7 +67,7 @@
 %     coeff(F, [2 1])                   % ans = -3
 %     char(exp(x(1)))                   % 1 + x1 + 0.5*x1^2 + ...
 %
-%   See also POWS, POLPROD, SUBST, GRADMAT, LIEDV.
+%   See also POWS, POLPROD, SUBST, GRADMAT, LIEDV, TPOLYMUL.
 function F = tpoly(varargin)
   if nargin == 1 && isa(varargin{1}, 'tpoly')
     F = varargin{1};

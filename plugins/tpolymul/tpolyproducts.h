@@ -3,12 +3,12 @@
 //
 // Columns: the monomials of degrees 0..D over the sub-vectors' variables
 // x_1..x_N, degree blocks in increasing degree, each block in reduced order
-// (see layout.h). The engine works on strips: a monomial is P * x_N^t with
-// P a monomial of the prefix variables x_1..x_(N-1), and the strip of P
-// holds the coefficients of P, P x_N, ..., P x_N^(D - deg P) side by side.
-// The product of the strips of A and B adds, to the strip of A*B, their
-// truncated convolution (length D - deg A - deg B + 1): the position of
-// that strip is the only lookup, one per pair of prefix monomials.
+// (see layout.h). The engine works on strips: a monomial is x_1^t * Q with
+// Q a monomial of the other variables x_2..x_N, and the strip of Q holds
+// the coefficients of Q, x_1 Q, ..., x_1^(D - deg Q) Q. The product of the
+// strips of A and B adds, to the strip of A*B, their truncated convolution
+// (length D - deg A - deg B + 1): the position of that strip is the only
+// lookup, one per pair of monomials Q.
 //
 // Pairing: for prefix degrees i < j the pair (A of degree i, B of degree j)
 // stands for both products f_A g_B and f_B g_A, which land on the strip of
@@ -31,7 +31,7 @@
 #include "layout.h"
 
 // Largest order D, the capacity of a monomial's exponents.
-constexpr int32_t TPOLY_MAXDEG = 50;
+constexpr int32_t TPOLY_MAXDEG = MAX_DEGREE;
 
 // Bytes the cached plans may hold at once in one process.
 constexpr int64_t TPOLY_CACHE_BYTES = int64_t(64) << 20;
