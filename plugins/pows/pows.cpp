@@ -100,14 +100,9 @@ static double* workarray(int32_t total) {
     return static_cast<double*>(mxCalloc(static_cast<size_t>(total), sizeof(double)));
 }
 
-// With one non-empty sub-vector the reduced order is the lex order: the
+// Where the reduced order is the lex order (one non-empty sub-vector, or
+// single-variable sub-vectors before the last, or degrees up to 1) the
 // blocks are built in the output itself, and no work array is needed.
-static bool onesubvector(const int32_t* lengths, int32_t numsv) {
-    int32_t nonempty = 0;
-    for (int32_t k = 0; k < numsv; ++k) nonempty += lengths[k] > 0;
-    return nonempty <= 1;
-}
-
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     checkcommon(&POWS, nlhs, nrhs, prhs);
     const mxArray* x = prhs[0];
@@ -136,7 +131,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     double* outr = mxGetPr(plhs[0]);
     double* outi = complex ? mxGetPi(plhs[0]) : nullptr;
     initvecdesc(numsv, lengths);
-    if (onesubvector(lengths, numsv)) {
+    if (reducedorderislex(numsv, lengths, d1)) {
         evaluate(mxGetPr(x), xi, m, d0, d1, total, outr, outi);
         return;
     }

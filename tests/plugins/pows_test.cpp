@@ -88,8 +88,9 @@ TEST_F(PowsTest, ZeroOutputsStillDeliverTheResult) {
 }
 
 // One work array (two when complex) of exactly the result's length; none
-// when a single sub-vector holds every variable, as the reduced order is
-// then the lex order in which the blocks are built.
+// where the reduced order is the lex order in which the blocks are built: a
+// single sub-vector holds every variable, the sub-vectors before the last
+// hold one variable each, or no degree is above 1.
 TEST_F(PowsTest, WorkMemoryAtMostTheResultSize) {
     struct workcase {
         const char* name;
@@ -99,8 +100,11 @@ TEST_F(PowsTest, WorkMemoryAtMostTheResultSize) {
         size_t callocs, peakbytes;
     } cases[] = {
         {"two sub-vectors", thcolvec({1, 2, 3}), {2, 1}, throwvec({1, 4}), 1, 34 * sizeof(double)},
-        {"two sub-vectors, complex", thcomplexcol({1, 2, 3}, {1, 0, 1}), {1, 2}, throwvec({0, 2}), 2,
+        {"two sub-vectors, complex", thcomplexcol({1, 2, 3}, {1, 0, 1}), {2, 1}, throwvec({0, 2}), 2,
          2 * 10 * sizeof(double)},
+        {"one variable before the last sub-vector", thcomplexcol({1, 2, 3}, {1, 0, 1}), {1, 2},
+         throwvec({0, 2}), 0, 0},
+        {"two sub-vectors to degree 1", thcolvec({1, 2, 3}), {2, 1}, throwvec({0, 1}), 0, 0},
         {"one sub-vector, complex", thcomplexcol({1, 2, 3}, {1, 0, 1}), {3}, throwvec({2, 2}), 0, 0},
         {"one sub-vector among empty ones", thcolvec({1, 2, 3}), {0, 3, 0}, throwvec({0, 3}), 0, 0},
         {"one variable to degree 50", thcolvec({0.5}), {1}, throwvec({0, 50}), 0, 0},
