@@ -79,14 +79,14 @@ function(poly_add_octave_tests)
     get_filename_component(name ${t} NAME_WE)
     add_test(NAME octave.${name}
              COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                     "addpath('${POLY_MEX_DIR}'); addpath('${CMAKE_SOURCE_DIR}/tests/octave'); ${name}();"
+                     "addpath('${POLY_MEX_DIR}'); addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); ${name}();"
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   endforeach()
 
   add_test(NAME octave.exports
            COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); check_exports('${POLY_MEX_DIR}', plugin_names('${CMAKE_SOURCE_DIR}'));"
+                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); check_exports('${POLY_MEX_DIR}', plugin_names('${CMAKE_SOURCE_DIR}'));"
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.exports PROPERTIES LABELS octave)
 
@@ -94,7 +94,7 @@ function(poly_add_octave_tests)
   # plug-in into a fresh folder, and the end-to-end tests run against it.
   add_test(NAME octave.build_mex
            COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); check_build_mex('${CMAKE_SOURCE_DIR}');"
+                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); check_build_mex('${CMAKE_SOURCE_DIR}');"
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.build_mex PROPERTIES LABELS octave TIMEOUT 1200)
   poly_add_octave_package_test()

@@ -19,7 +19,7 @@
 %
 %   See also NTRM, NTRMSUM.
 function varargout = binom(varargin)
-  error('binom:notcompiled', ['binom: the compiled plug-in (binom.%s) is not on the path. ', ...
+  error('polytrunc:binom:notcompiled', ['binom: the compiled plug-in (binom.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

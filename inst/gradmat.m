@@ -45,7 +45,7 @@
 %
 %   See also LIEDV, POLPROD.
 function varargout = gradmat(varargin)
-  error('gradmat:notcompiled', ['gradmat: the compiled plug-in (gradmat.%s) is not on the path. ', ...
+  error('polytrunc:gradmat:notcompiled', ['gradmat: the compiled plug-in (gradmat.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

@@ -49,7 +49,7 @@
 %
 %   See also GRADMAT, SUBST, POLPROD.
 function varargout = liedv(varargin)
-  error('liedv:notcompiled', ['liedv: the compiled plug-in (liedv.%s) is not on the path. ', ...
+  error('polytrunc:liedv:notcompiled', ['liedv: the compiled plug-in (liedv.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

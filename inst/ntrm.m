@@ -26,7 +26,7 @@
 %
 %   See also NTRMSUM, BINOM.
 function varargout = ntrm(varargin)
-  error('ntrm:notcompiled', ['ntrm: the compiled plug-in (ntrm.%s) is not on the path. ', ...
+  error('polytrunc:ntrm:notcompiled', ['ntrm: the compiled plug-in (ntrm.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

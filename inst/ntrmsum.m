@@ -27,7 +27,7 @@
 %
 %   See also NTRM, POWS.
 function varargout = ntrmsum(varargin)
-  error('ntrmsum:notcompiled', ['ntrmsum: the compiled plug-in (ntrmsum.%s) is not on the path. ', ...
+  error('polytrunc:ntrmsum:notcompiled', ['ntrmsum: the compiled plug-in (ntrmsum.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

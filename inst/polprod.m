@@ -53,7 +53,7 @@
 %
 %   See also POWS, GRADMAT, SUBST.
 function varargout = polprod(varargin)
-  error('polprod:notcompiled', ['polprod: the compiled plug-in (polprod.%s) is not on the path. ', ...
+  error('polytrunc:polprod:notcompiled', ['polprod: the compiled plug-in (polprod.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

@@ -38,7 +38,7 @@
 %
 %   See also NTRMSUM, POLPROD, SUBST.
 function varargout = pows(varargin)
-  error('pows:notcompiled', ['pows: the compiled plug-in (pows.%s) is not on the path. ', ...
+  error('polytrunc:pows:notcompiled', ['pows: the compiled plug-in (pows.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

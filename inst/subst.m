@@ -50,7 +50,7 @@
 %
 %   See also POWS, LIEDV, POLPROD.
 function varargout = subst(varargin)
-  error('subst:notcompiled', ['subst: the compiled plug-in (subst.%s) is not on the path. ', ...
+  error('polytrunc:subst:notcompiled', ['subst: the compiled plug-in (subst.%s) is not on the path. ', ...
         'Build it with CMake (build/mex) or build_mex.m and add its folder to the path.'], mexext());
 end
 

@@ -34,7 +34,7 @@ for s in "${suites[@]}"; do
         --errors-for-leak-kinds=definite --num-callers=40 \
         --suppressions=tools/valgrind/octave.supp --log-file="$log" \
         octave-cli --no-gui --norc --quiet --no-history \
-        --eval "addpath('$root/build/mex'); addpath('$root/tests/octave'); $s();" >/dev/null 2>&1
+        --eval "addpath('$root/build/mex'); addpath('$root/tests/octave'); addpath('$root/tests/octave/support'); $s();" >/dev/null 2>&1
     rc=$?
     python3 - "$log" "$ours" "$s" "$rc" <<'PY'
 import re, sys

@@ -6,8 +6,8 @@ function test_complex_growth()
   % asked for before its data, about 8 MB here.
   % The resident size is read from /proc before and after, after a warm-up
   % that lets the interpreter settle.
-  if ! exist("/proc/self/status", "file")
-    printf("test_complex_growth: no /proc/self/status, skipped\n");
+  if ~ exist('/proc/self/status', 'file')
+    fprintf('test_complex_growth: no /proc/self/status, skipped\n');
     return;
   end
   calls = 1e5;
@@ -15,21 +15,21 @@ function test_complex_growth()
   f = [1+2i 3 4];
   g = [1 2 3; 4 5 6];
   cases = {
-    "pows", @() pows([1+2i; 3], 2, [0 1]);
-    "pows, complex n and d", @() pows([1+2i; 3], complex(2), complex([0 1]));
-    "polprod", @() polprod(f, [1 1 2], [0 1], [1 2 3], [1 2], [0 1], [0 2]);
-    "polprod, complex g", @() polprod(f, [1 1 2], [0 1], 1i * [1 2 3], [1 2], [0 1], [0 2]);
-    "gradmat", @() gradmat(f, [1 2], [0 1], 2, [0 0]);
-    "liedv", @() liedv(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
-    "subst", @() subst(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
-    "subst, complex g", @() subst(f, [1 2], [0 1], 1i * g, [2 2], [0 1], [0 1]);
-    "subst, complex nf", @() subst(f, complex([1 2]), [0 1], g, [2 2], [0 1], [0 1]);
-    "polprod, ranges", @() polprod(1:3, [1 1 2], 0:1, 1:3, [1 2], 0:1, [0 2]);
-    "pows, ranges", @() pows((1:2)', 2, 0:1);
-    "tpolymul", @() tpolymul(f, [1 2 3], 2, 1);
-    "tpolymul, complex g", @() tpolymul([1 2 3], 1i * [1 2 3], 2, 1);
+    'pows', @() pows([1+2i; 3], 2, [0 1]);
+    'pows, complex n and d', @() pows([1+2i; 3], complex(2), complex([0 1]));
+    'polprod', @() polprod(f, [1 1 2], [0 1], [1 2 3], [1 2], [0 1], [0 2]);
+    'polprod, complex g', @() polprod(f, [1 1 2], [0 1], 1i * [1 2 3], [1 2], [0 1], [0 2]);
+    'gradmat', @() gradmat(f, [1 2], [0 1], 2, [0 0]);
+    'liedv', @() liedv(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
+    'subst', @() subst(f, [1 2], [0 1], g, [2 2], [0 1], [0 1]);
+    'subst, complex g', @() subst(f, [1 2], [0 1], 1i * g, [2 2], [0 1], [0 1]);
+    'subst, complex nf', @() subst(f, complex([1 2]), [0 1], g, [2 2], [0 1], [0 1]);
+    'polprod, ranges', @() polprod(1:3, [1 1 2], 0:1, 1:3, [1 2], 0:1, [0 2]);
+    'pows, ranges', @() pows((1:2)', 2, 0:1);
+    'tpolymul', @() tpolymul(f, [1 2 3], 2, 1);
+    'tpolymul, complex g', @() tpolymul([1 2 3], 1i * [1 2 3], 2, 1);
   };
-  for k = 1:rows(cases)
+  for k = 1:size(cases, 1)
     call = cases{k, 2};
     for j = 1:1000
       call();
@@ -40,14 +40,14 @@ function test_complex_growth()
     end
     grown = resident_kb() - before;
     if grown >= limit
-      error("test_complex_growth:grown", "%s: the process grew by %d kB over %d calls", ...
+      error('test_complex_growth:grown', '%s: the process grew by %d kB over %d calls', ...
             cases{k, 1}, grown, calls);
     end
   end
 end
 
 function kb = resident_kb()
-  status = fileread("/proc/self/status");
-  t = regexp(status, 'VmRSS:\s*(\d+)', "tokens");
+  status = fileread('/proc/self/status');
+  t = regexp(status, 'VmRSS:\s*(\d+)', 'tokens');
   kb = str2double(t{1}{1});
 end

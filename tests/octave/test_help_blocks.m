@@ -1,4 +1,5 @@
 function test_help_blocks()
+  % Octave only: runs the %! blocks through Octave's test.
   % The tests in the help file of every function whose plug-in is on the
   % path (what `test pows` runs for a user), and the help file's place
   % beside its plug-in.

@@ -1,4 +1,5 @@
 function test_tpoly_blocks()
+  % Octave only: runs the %! blocks through Octave's test.
   % The test blocks of every method of the tpoly class (what `test
   % @tpoly/plus` runs for a user), from the class folder that sits beside
   % the plug-ins, and the help text of each method.

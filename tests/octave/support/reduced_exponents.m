@@ -12,15 +12,15 @@ function E = reduced_exponents(lengths, d0, d1)
   E = zeros(0, n);
   for d = d0:d1
     B = degree_exponents(n, d);
-    key = zeros(rows(B), 0);
+    key = zeros(size(B, 1), 0);
     first = 0;
     for len = lengths(:)'
       part = B(:, first + (1:len));
       key = [key, -sum(part, 2), -part];
-      first += len;
+      first = first + len;
     end
-    if columns(key) == 0
-      order = (1:rows(B))';
+    if size(key, 2) == 0
+      order = (1:size(B, 1))';
     else
       [~, order] = sortrows(key);
     end

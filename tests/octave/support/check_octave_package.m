@@ -1,4 +1,5 @@
 function check_octave_package(archive, pkgname, srcroot)
+  % Octave only: installs the package with Octave's pkg.
   % check_octave_package(archive, pkgname, srcroot): the package archive
   % installs into a temporary prefix (nothing outside it changes), loads,
   % provides every plug-in of the source tree with its help beside it, the

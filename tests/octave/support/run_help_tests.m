@@ -1,4 +1,5 @@
 function run_help_tests(names)
+  % Octave only: runs the %! blocks through Octave's test.
   % run_help_tests(names): for every name whose plug-in is on the path, its
   % help file must sit beside the plug-in and begin with "NAME  summary",
   % and the tests inside it (test <name>) must all pass. Names without a

@@ -1,4 +1,5 @@
 function check_build_mex(srcroot)
+  % Octave only: builds with build_mex.m through Octave's mkoctfile.
   % check_build_mex(srcroot): build_mex.m builds every plug-in of the source
   % tree into a fresh folder, and the end-to-end tests (tests/octave/test_*.m)
   % pass against that folder alone.

@@ -1,4 +1,5 @@
 function check_exports(folder, names)
+  % Octave only: compares the plug-ins' symbols with a bare plug-in built by mkoctfile.
   % check_exports(folder, names): each plug-in names{k} in folder exports
   % exactly mexFunction and mexVersion, plus whatever this Octave's own
   % mkoctfile --mex puts into a bare plug-in besides its mexFunction (the

@@ -10,7 +10,7 @@ function B = degree_exponents(n, d)
     B = zeros(0, n);
     for k = d:-1:0
       rest = degree_exponents(n - 1, d - k);
-      B = [B; k * ones(rows(rest), 1), rest];
+      B = [B; k * ones(size(rest, 1), 1), rest];
     end
   end
 end

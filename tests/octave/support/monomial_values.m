@@ -1,8 +1,8 @@
 function m = monomial_values(E, x)
   % m = monomial_values(E, x): the values at the point x of the monomials
   % whose exponent vectors are the rows of E, as a column.
-  m = ones(rows(E), 1);
-  for v = 1:columns(E)
+  m = ones(size(E, 1), 1);
+  for v = 1:size(E, 2)
     m .*= x(v) .^ E(:, v);
   end
 end
