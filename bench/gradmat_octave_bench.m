@@ -13,7 +13,7 @@ function gradmat_octave_bench(runs)
   if nargin < 1
     runs = 41;
   end
-  rand("seed", 42);
+  rand('seed', 42);
   f = 2 * rand(6, ntrmsum(6, 0, 10)) - 1;
   J = gradmat(f, [6 6], [0 10], 6, [0 9]);
   t = zeros(runs, 1);
@@ -22,14 +22,14 @@ function gradmat_octave_bench(runs)
     J = gradmat(f, [6 6], [0 10], 6, [0 9]);
     t(k) = toc(t0);
   end
-  printf("gradmat, 6 by %d, degrees 0..10, J %d by %d: median %.1f us\n", columns(f), ...
-         rows(J), columns(J), 1e6 * median(t));
+  fprintf('gradmat, 6 by %d, degrees 0..10, J %d by %d: median %.1f us\n', size(f, 2), ...
+         size(J, 1), size(J, 2), 1e6 * median(t));
   for k = 1:runs
     t0 = tic();
-    Z = zeros(rows(J), columns(J));
+    Z = zeros(size(J, 1), size(J, 2));
     t(k) = toc(t0);
   end
-  printf("zeros(%d, %d): median %.1f us\n", rows(Z), columns(Z), 1e6 * median(t));
+  fprintf('zeros(%d, %d): median %.1f us\n', size(Z, 1), size(Z, 2), 1e6 * median(t));
   fl = 2 * rand(6, ntrmsum(6, 1, 8)) - 1;
   g = 2 * rand(6, ntrmsum(6, 1, 8)) - 1;
   h = liedv(fl, [6 6], [1 8], g, [6 6], [1 8], [0 8]);
@@ -38,6 +38,6 @@ function gradmat_octave_bench(runs)
     h = liedv(fl, [6 6], [1 8], g, [6 6], [1 8], [0 8]);
     t(k) = toc(t0);
   end
-  printf("liedv, 6 by %d along 6 by %d, result %d by %d: median %.1f us\n", columns(fl), ...
-         columns(g), rows(h), columns(h), 1e6 * median(t));
+  fprintf('liedv, 6 by %d along 6 by %d, result %d by %d: median %.1f us\n', size(fl, 2), ...
+         size(g, 2), size(h, 1), size(h, 2), 1e6 * median(t));
 end

@@ -11,14 +11,14 @@
 % (run changes to the script's folder, so the path must be absolute).
 
 runs = 15;
-rand("state", 1);
+rand('state', 1);
 cases = {
-  "scalar n=6 d=10",    [1 1 6],        [1 1 6],        10;
-  "matrix 6x6*6x1 n=6 d=8", [6 6 6],    [6 1 6],        8;
-  "split 3+3 n=6 d=10", [1 1 3; 0 0 0], [1 1 0; 0 0 3], 10;
+  'scalar n=6 d=10',    [1 1 6],        [1 1 6],        10;
+  'matrix 6x6*6x1 n=6 d=8', [6 6 6],    [6 1 6],        8;
+  'split 3+3 n=6 d=10', [1 1 3; 0 0 0], [1 1 0; 0 0 3], 10;
 };
-printf("%-26s %10s %12s\n", "case", "median ms", "columns of h");
-for k = 1:rows(cases)
+fprintf('%-26s %10s %12s\n', 'case', 'median ms', 'columns of h');
+for k = 1:size(cases, 1)
   [label, nf, ng, d] = cases{k, :};
   p = sum(nf(:, 1)); q = sum(nf(:, 2)); r = sum(ng(:, 2));
   f = 2 * rand(p * q, ntrmsum(sum(nf(:, 3)), 0, d)) - 1;
@@ -30,5 +30,5 @@ for k = 1:rows(cases)
     h = polprod(f, nf, [0 d], g, ng, [0 d], [0 d]);
     t(j) = toc;
   end
-  printf("%-26s %10.3f %12d\n", label, 1e3 * median(t), columns(h));
+  fprintf('%-26s %10.3f %12d\n', label, 1e3 * median(t), size(h, 2));
 end

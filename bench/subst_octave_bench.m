@@ -11,7 +11,7 @@ function subst_octave_bench(runs)
   n = 6;
   deg = [1 8];
   cols = ntrmsum(n, deg(1), deg(2));
-  rand("seed", 42);
+  rand('seed', 42);
   f = rand(n, cols) - 0.5;
   g = rand(n, cols) - 0.5;
   nf = [n n];
@@ -23,8 +23,8 @@ function subst_octave_bench(runs)
     h = subst(f, nf, deg, g, ng, deg, deg);
     times(k) = toc(t0);
   end
-  printf("subst, %d variables, degrees %d..%d, f and g %d by %d, result %d by %d\n", n, ...
-         deg(1), deg(2), rows(f), columns(f), rows(h), columns(h));
-  printf("  median %.4f s, min %.4f s, max %.4f s over %d runs\n", median(times), min(times), ...
+  fprintf('subst, %d variables, degrees %d..%d, f and g %d by %d, result %d by %d\n', n, ...
+         deg(1), deg(2), size(f, 1), size(f, 2), size(h, 1), size(h, 2));
+  fprintf('  median %.4f s, min %.4f s, max %.4f s over %d runs\n', median(times), min(times), ...
          max(times), runs);
 end

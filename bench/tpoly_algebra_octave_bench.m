@@ -19,11 +19,11 @@ function tpoly_algebra_octave_bench(runs)
   if nargin < 1
     runs = 7;
   end
-  rand("seed", 7);
-  fprintf("%-24s %10s %10s %7s %9s  %s\n", "operation", "op us", "calls us", "ratio", "extra us", ...
-          "plug-in calls");
-  bench_map("small", 2, 3, 1, 400, runs);
-  bench_map("large", 6, 8, 6, 10, runs);
+  rand('seed', 7);
+  fprintf('%-24s %10s %10s %7s %9s  %s\n', 'operation', 'op us', 'calls us', 'ratio', 'extra us', ...
+          'plug-in calls');
+  bench_map('small', 2, 3, 1, 400, runs);
+  bench_map('large', 6, 8, 6, 10, runs);
 end
 
 function bench_map(label, N, D, K, batch, runs)
@@ -44,36 +44,36 @@ function bench_map(label, N, D, K, batch, runs)
   ac = coeffs(A);
   small_polprod = small_polprod_call();
   cases = {
-    "F + G",     @() F + G,   small_polprod, "none (vs one small polprod)";
-    "F - G",     @() F - G,   small_polprod, "none (vs one small polprod)";
-    "F + 2",     @() F + 2,   small_polprod, "none (vs one small polprod)";
-    "F .* G",    @() F .* G,  single,        "1 tpolymul";
-    "F .^ 2",    @() F .^ 2,  single,        "1 tpolymul";
-    "(F + G) .* G", @() (F + G) .* G, @() tpolymul(fc + gc, gc, N, D), "a sum, 1 tpolymul";
-    "order(F), tpolymul", @() {order(F), tpolymul(fc, gc, N, D)}, single, "1 tpolymul after a method";
-    "tpolymul in a function", prods(1), single, "1 tpolymul";
-    "F ./ G",    @() F ./ G,  prods(D),      sprintf("%d tpolymul", D);
-    "exp(F)",    @() exp(F),  horner,        sprintf("%d tpolymul", D - 1);
-    "sin(F)",    @() sin(F),  horner,        sprintf("%d tpolymul", D - 1);
-    "log(F)",    @() log(F),  horner,        sprintf("%d tpolymul", D - 1);
-    "sqrt(F)",   @() sqrt(F), horner,        sprintf("%d tpolymul", D - 1);
-    "atan(F)",   @() atan(F), horner,        sprintf("%d tpolymul", D - 1);
+    'F + G',     @() F + G,   small_polprod, 'none (vs one small polprod)';
+    'F - G',     @() F - G,   small_polprod, 'none (vs one small polprod)';
+    'F + 2',     @() F + 2,   small_polprod, 'none (vs one small polprod)';
+    'F .* G',    @() F .* G,  single,        '1 tpolymul';
+    'F .^ 2',    @() F .^ 2,  single,        '1 tpolymul';
+    '(F + G) .* G', @() (F + G) .* G, @() tpolymul(fc + gc, gc, N, D), 'a sum, 1 tpolymul';
+    'order(F), tpolymul', @() {order(F), tpolymul(fc, gc, N, D)}, single, '1 tpolymul after a method';
+    'tpolymul in a function', prods(1), single, '1 tpolymul';
+    'F ./ G',    @() F ./ G,  prods(D),      sprintf('%d tpolymul', D);
+    'exp(F)',    @() exp(F),  horner,        sprintf('%d tpolymul', D - 1);
+    'sin(F)',    @() sin(F),  horner,        sprintf('%d tpolymul', D - 1);
+    'log(F)',    @() log(F),  horner,        sprintf('%d tpolymul', D - 1);
+    'sqrt(F)',   @() sqrt(F), horner,        sprintf('%d tpolymul', D - 1);
+    'atan(F)',   @() atan(F), horner,        sprintf('%d tpolymul', D - 1);
   };
   if K > 1
-    cases(end + 1, :) = {sprintf("A * F (%dx%d * %dx1)", K, K, K), @() A * F, ...
-                         @() polprod(ac, sm, [0 D], fc, [K 1 N], [0 D], [0 D]), "1 polprod"};
+    cases(end + 1, :) = {sprintf('A * F (%dx%d * %dx1)', K, K, K), @() A * F, ...
+                         @() polprod(ac, sm, [0 D], fc, [K 1 N], [0 D], [0 D]), '1 polprod'};
   else
     B = tpoly(rand(4, m) - 0.5, N, D, [2 2]);
     H = tpoly(rand(2, m) - 0.5, N, D);
     bc = coeffs(B);
     hc = coeffs(H);
-    cases(end + 1, :) = {"B * H (2x2 * 2x1)", @() B * H, ...
-                         @() polprod(bc, [2 2 N], [0 D], hc, [2 1 N], [0 D], [0 D]), "1 polprod"};
+    cases(end + 1, :) = {'B * H (2x2 * 2x1)', @() B * H, ...
+                         @() polprod(bc, [2 2 N], [0 D], hc, [2 1 N], [0 D], [0 D]), '1 polprod'};
   end
-  fprintf("%s: %d variables, order %d, %d entries\n", label, N, D, K);
-  for k = 1:rows(cases)
+  fprintf('%s: %d variables, order %d, %d entries\n', label, N, D, K);
+  for k = 1:size(cases, 1)
     [t, tb] = alternate(cases{k, 2}, cases{k, 3}, batch, runs);
-    fprintf("  %-22s %10.1f %10.1f %7.2f %9.1f  %s\n", cases{k, 1}, 1e6 * t, 1e6 * tb, t / tb, ...
+    fprintf('  %-22s %10.1f %10.1f %7.2f %9.1f  %s\n', cases{k, 1}, 1e6 * t, 1e6 * tb, t / tb, ...
             1e6 * (t - tb), cases{k, 4});
   end
 end
