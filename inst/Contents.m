@@ -1,4 +1,4 @@
-% polytrunc: truncated multivariate polynomial arithmetic.
+% polytrunc: Taylor maps, flows, transfer maps and normal forms as truncated power series.
 % Version 1.0
 %
 % Counting
@@ -18,7 +18,8 @@
 %
 % Taylor maps as values
 %   tpoly    - Taylor map: an array of truncated power series, with algebra,
-%              evaluation, composition, inversion, derivatives and flows.
+%              evaluation, composition, inversion, derivatives, flows
+%              (help @tpoly/NAME for each method in Octave).
 %   polytrunc - The package overview, with the cookbook (examples/).
 %
 % Each function is a compiled plug-in; the same-named .m file holds its

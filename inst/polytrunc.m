@@ -1,18 +1,25 @@
-%POLYTRUNC  Truncated multivariate polynomials and Taylor maps for MATLAB and Octave (package overview).
+%POLYTRUNC  Taylor maps, flows, transfer maps and normal forms: truncated power series for MATLAB and Octave.
 %   polytrunc does double-precision arithmetic on truncated multivariate
-%   polynomials (truncated power series) and polynomial maps, real or
-%   complex: Taylor maps of flows and transfer maps, their composition,
-%   inversion, derivatives and Lie series. Every result is cut to a range
-%   of degrees, and terms outside it are never formed.
+%   polynomials (truncated power series, Taylor maps, differential
+%   algebra) and polynomial maps, real or complex: Taylor maps of flows
+%   and transfer maps of ODEs (jet transport), their composition,
+%   inversion, derivatives, Lie series and normal forms. Every result is
+%   cut to a range of degrees, and terms outside it are never formed.
 %
-%   Taylor maps as values: the tpoly class (help tpoly lists everything)
+%   Taylor maps as values: the tpoly class. help tpoly lists every method
+%   by task, with the error identifiers. Methods live in the class folder
+%   @tpoly: in Octave their help is reached as help @tpoly/NAME (for
+%   instance help @tpoly/flow, demo @tpoly/flow), since help NAME searches
+%   only functions on the path and lookfor no class folder.
 %     x = tpoly(n, D)          the variables x1..xN, order D, sub-vectors n
-%     F = 1 + x(1)*x(2)        algebra: + - .* ./ .^ * /, exp, log, sin, ...
+%     F = 1 + x(1)*x(2)        algebra: + - .* ./ .^ * / \, exp, log, sin, ...
 %     evaluate(F, X)           values at many points
 %     compose(F, G)            composition;   mapinv(F)   inversion
 %     deriv, integ, jacobian   derivatives;   lie, liebracket, flow (Lie series)
+%     hamfield, poisson        Hamiltonian fields; issymplectic
 %     char(F), disp(F)         readable printing
-%
+%   Entries of a matrix-shaped tpoly are read in MATLAB's order F(:).
+
 %   Compiled functions (coefficient matrix, size matrix, degree range)
 %     ntrm     - Number of monomials of one degree.
 %     ntrmsum  - Number of monomials over a range of degrees.
@@ -25,6 +32,7 @@
 %     tpolymul - Products of truncated polynomials row by row (tpoly's engine).
 %
 %   Cookbook (run each by name once the package is loaded; the files are in examples/)
+%     cookbook_matlab_users   Taylor maps for MATLAB users: a first tour
 %     cookbook_henon          the Henon map iterated by composition
 %     cookbook_pendulum_flow  a pendulum flow as a Lie series, against ode45
 %     cookbook_parameter      a map with a parameter, derivative by it
