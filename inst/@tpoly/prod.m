@@ -20,7 +20,8 @@ function P = prod(F, dim)
     end
   elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...
          dim ~= fix(dim)
-    error('polytrunc:prod:dim', 'prod: the dimension must be a positive integer, as in prod(F, 2).');
+    error('polytrunc:prod:dim', ['prod: the dimension must be a positive integer, as in ', ...
+          'prod(F, 2).']);
   end
   if dim > 2
     P = F;
