@@ -1,4 +1,4 @@
-function s = char(F, names, tol)
+function s = char(F, names, tol, varargin)
 %CHAR  A tpoly (Taylor map) as text: one line per entry.
 %   s = char(F) writes each entry of F(:) on one line of the character
 %   array s as a sum of terms, lowest degree first, zero terms left out,
@@ -18,6 +18,8 @@ function s = char(F, names, tol)
 %     char(x(1) + 1e-16*x(2), {'q', 'p'}, 1e-12)   % q
 %
 %   See also DISP, CHOP, TERMS, TPOLY.
+  arity('char', nargin, 1, 3, ['char(F), char(F, names), char(F, tol) or ', ...
+                               'char(F, names, tol)']);
   N = sum(F.n);
   if nargin == 2 && isnumeric(names)
     tol = names;

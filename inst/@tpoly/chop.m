@@ -1,4 +1,4 @@
-function F = chop(F, tol)
+function F = chop(F, tol, varargin)
 %CHOP  Drop tiny coefficients of a tpoly (Taylor map): rounding noise set to zero.
 %   G = chop(F, tol) is F with every coefficient of absolute value <= tol
 %   set to zero, in every entry; of a complex coefficient, a real or an
@@ -16,6 +16,7 @@ function F = chop(F, tol)
 %     char(F, 1e-12)             % the same, with the tolerance of char
 %
 %   See also CNORM, CHAR, DISP, TRUNCATE, TPOLY.
+  arity('chop', nargin, 1, 2, 'chop(F) or chop(F, tol)');
   if nargin < 2
     tol = 100 * eps * cnorm(F);
   elseif ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0

@@ -1,4 +1,4 @@
-function c = cnorm(F, how)
+function c = cnorm(F, how, varargin)
 %CNORM  Coefficient norm of a tpoly (Taylor map): the largest absolute coefficient.
 %   c = cnorm(F) is the largest absolute value of the coefficients of all
 %   entries of F (0 for an empty F or the zero series): a size of the map
@@ -13,6 +13,7 @@ function c = cnorm(F, how)
 %     cnorm(exp(2 * x), 'deg')   % [1 2 2 4/3 2/3]
 %
 %   See also CHOP, NORM, PART, TPOLY.
+  arity('cnorm', nargin, 1, 2, 'cnorm(F) or cnorm(F, ''deg'')');
   if nargin < 2
     c = max([0; abs(F.c(:))]);
     return

@@ -1,4 +1,4 @@
-function d = det(F)
+function d = det(F, varargin)
 %DET  Determinant of a square tpoly matrix (Taylor maps), truncated at its order.
 %   d = det(F) is the 1x1 tpoly of the determinant of the p-by-p tpoly F,
 %   truncated at the order of F, with F's sub-vectors; det of a 0x0 tpoly
@@ -19,6 +19,7 @@ function d = det(F)
 %     char(det(J))              % 1 - x1 + 2*x2^2, the Jacobian determinant
 %
 %   See also TRACE, MLDIVIDE, JACOBIAN, PROD, TPOLY.
+  arity('det', nargin, 1, 1, 'det(F) with a square tpoly F');
   p = F.sz(1);
   if F.sz(2) ~= p
     error('polytrunc:det:shape', ['det: F is %dx%d; the determinant is defined for a square ', ...

@@ -1,4 +1,4 @@
-function disp(F, tol)
+function disp(F, tol, varargin)
 %DISP  Show a tpoly (Taylor map) as tables of its non-zero terms.
 %   disp(F) prints, for each entry of F, a table with one line per
 %   non-zero term: its coefficient, its degree and its exponents (one
@@ -14,6 +14,7 @@ function disp(F, tol)
 %     disp(1 - 3*x(1)*x(2) + 1e-17*x(2)^2, 1e-12)   % two terms
 %
 %   See also DISPLAY, CHAR, CHOP, TERMS, TPOLY.
+  arity('disp', nargin, 1, 2, 'disp(F) or disp(F, tol)');
   if nargin == 2
     if ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0
       error('polytrunc:disp:tol', ['disp: the tolerance must be one real number >= 0, as in ', ...

@@ -1,4 +1,4 @@
-function E = eq(F, G)
+function E = eq(F, G, varargin)
 %EQ  Equality of tpoly values (Taylor maps), entry by entry: F == G.
 %   E = (F == G) is a logical array of the size of F, true where the entry
 %   of F and that of G have all coefficients equal. Numbers and numeric
@@ -15,6 +15,7 @@ function E = eq(F, G)
 %     (x(1) - x(1)) == 0           % true
 %
 %   See also NE, ISEQUAL, CNORM, TPOLY.
+  arity('eq', nargin, 2, 2, 'F == G');
   [fc, gc, T] = operands(F, G, 'eq');
   v = all(fc == gc, 2);
   if numel(v) ~= T.sz(1) * T.sz(2)

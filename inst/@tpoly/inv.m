@@ -1,4 +1,4 @@
-function X = inv(A)
+function X = inv(A, varargin)
 %INV  Inverse of a square tpoly matrix (Taylor maps), truncated at its order.
 %   X = inv(A) is A \ eye(p) for a p-by-p tpoly A whose constant part is
 %   invertible, found degree by degree (see mldivide): A * X and X * A are
@@ -10,6 +10,7 @@ function X = inv(A)
 %     char(inv(1 + x))           % 1 - x1 + x1^2 - x1^3
 %
 %   See also MLDIVIDE, MAPINV, DET, TPOLY.
+  arity('inv', nargin, 1, 1, 'inv(A) with a square tpoly A');
   sz = size(A);
   if sz(1) ~= sz(2)
     error('polytrunc:inv:shape', 'inv: A is %dx%d; only a square matrix has an inverse.', ...

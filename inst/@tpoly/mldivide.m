@@ -1,4 +1,4 @@
-function X = mldivide(A, B)
+function X = mldivide(A, B, varargin)
 %MLDIVIDE  Solve A X = B for tpoly matrices (Taylor maps): X = A \ B, degree by degree.
 %   X = A \ B solves A X = B for X, truncated at the smaller order of the
 %   operands, with A square (p-by-p) and B p-by-r; either may be a tpoly
@@ -15,6 +15,7 @@ function X = mldivide(A, B)
 %     cnorm(A * X - [1; x(2)])   % 0 to rounding
 %
 %   See also MRDIVIDE, INV, DET, MAPINV, MTIMES, TPOLY.
+  arity('mldivide', nargin, 2, 2, 'A \ B');
   if numel(A) == 1 && (isa(A, 'tpoly') || isnumeric(A) || islogical(A))
     if ~isa(B, 'tpoly') && ~(isnumeric(B) || islogical(B))
       error('polytrunc:mldivide:operand', ['mldivide: a tpoly divides and is divided only by ', ...

@@ -1,4 +1,4 @@
-function X = mrdivide(B, A)
+function X = mrdivide(B, A, varargin)
 %MRDIVIDE  Solve X A = B for tpoly matrices (Taylor maps): X = B / A; F / a divides by a number.
 %   F / a divides every entry of F by the number a, and F / G with a
 %   single-entry tpoly G is F ./ G. X = B / A with a square q-by-q A and an
@@ -13,6 +13,7 @@ function X = mrdivide(B, A)
 %     X = [1, x(2)] / [1 + x(1), 0; x(2), 2];
 %
 %   See also MLDIVIDE, RDIVIDE, MTIMES, TPOLY.
+  arity('mrdivide', nargin, 2, 2, 'B / A');
   check_operand(B);
   check_operand(A);
   asz = size(A);

@@ -1,4 +1,4 @@
-function E = ne(F, G)
+function E = ne(F, G, varargin)
 %NE  Inequality of tpoly values (Taylor maps), entry by entry: F ~= G.
 %   E = (F ~= G) is ~(F == G): a logical array of the size of F, true where
 %   some coefficient of the entry of F differs from that of G, compared to
@@ -10,6 +10,7 @@ function E = ne(F, G)
 %     x ~= [x(1); 0]               % [false; true]
 %
 %   See also EQ, ISEQUAL, TPOLY.
+  arity('ne', nargin, 2, 2, 'F ~= G');
   E = ~eq(F, G);
 end
 

@@ -1,4 +1,4 @@
-function F = nonlinear(F)
+function F = nonlinear(F, varargin)
 %NONLINEAR  Nonlinear part of a tpoly (Taylor map): F without its constant and linear terms.
 %   N = nonlinear(F) keeps the terms of degrees 2..order(F) of every entry
 %   of F, so that F = constant part + linear part + nonlinear(F); of an
@@ -10,6 +10,7 @@ function F = nonlinear(F)
 %     char(nonlinear(1 + x(1) - x(1)*x(2)))   % -x1*x2
 %
 %   See also PART, LINEAR, CONSTANT, TPOLY.
+  arity('nonlinear', nargin, 1, 1, 'nonlinear(F)');
   N = sum(F.n);
   F.c(:, 1:min(size(F.c, 2), N + 1)) = 0;
 end

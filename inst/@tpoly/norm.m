@@ -1,4 +1,4 @@
-function r = norm(F, p)
+function r = norm(F, p, varargin)
 %NORM  Euclidean norm of a tpoly vector (Taylor map) as a series: sqrt(sum(F.^2)).
 %   r = norm(F) of a tpoly vector F (p-by-1 or 1-by-p) is the 1x1 tpoly
 %   of the Taylor series of x -> norm(F(x)), truncated at the order of F,
@@ -22,6 +22,7 @@ function r = norm(F, p)
 %     constant(r)                       % 5
 %
 %   See also CNORM, SQRT, SUM, TPOLY.
+  arity('norm', nargin, 1, 2, 'norm(F) or norm(F, 2) with a tpoly vector F');
   if nargin == 2 && ~(isequal(p, 2) || (ischar(p) && strcmpi(p, 'fro')))
     error('polytrunc:norm:undefined', ['norm: only the Euclidean norm, norm(F) or norm(F, 2), ', ...
            'is a smooth function of the entries; use cnorm(F) for the size of the ', ...

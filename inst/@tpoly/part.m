@@ -1,4 +1,4 @@
-function F = part(F, k)
+function F = part(F, k, varargin)
 %PART  Homogeneous part of a tpoly (Taylor map): the terms of one degree or a range of degrees.
 %   G = part(F, k) keeps the terms of degree k of every entry of F and sets
 %   all others to zero; part(F, [k1 k2]) keeps degrees k1..k2. G has the
@@ -13,6 +13,7 @@ function F = part(F, k)
 %     char(part(F, [1 2]))       % x1 - 2*x1*x2
 %
 %   See also NONLINEAR, LINEAR, CONSTANT, TRUNCATE, TPOLY.
+  arity('part', nargin, 2, 2, 'part(F, k) or part(F, [k1 k2])');
   if ~isnumeric(k) || ~isreal(k) || ~any(numel(k) == [1 2]) || any(~isfinite(k)) || ...
      any(k ~= fix(k)) || any(k < 0) || any(k > F.d) || k(1) > k(end)
     error('polytrunc:part:degree', ['part: give a degree k or a range [k1 k2], integers with ', ...

@@ -1,4 +1,4 @@
-function P = prod(F, dim)
+function P = prod(F, dim, varargin)
 %PROD  Product of the entries of a tpoly array (Taylor maps) along a dimension.
 %   P = prod(F) of a tpoly vector is the 1x1 tpoly of the product of its
 %   entries, truncated at the order of F; of a p-by-q matrix it is the
@@ -13,6 +13,7 @@ function P = prod(F, dim)
 %     char(prod(1 + x))          % 1 + x1 + x2 + x1*x2
 %
 %   See also SUM, TIMES, DET, TPOLY.
+  arity('prod', nargin, 1, 2, 'prod(F) or prod(F, dim)');
   if nargin < 2
     dim = find(F.sz ~= 1, 1);
     if isempty(dim)

@@ -1,4 +1,4 @@
-function S = sum(F, dim)
+function S = sum(F, dim, varargin)
 %SUM  Sum of the entries of a tpoly array (Taylor maps) along a dimension.
 %   S = sum(F) of a tpoly vector is the 1x1 tpoly of the sum of its
 %   entries; of a p-by-q matrix it is the 1-by-q row of the column sums,
@@ -13,6 +13,7 @@ function S = sum(F, dim)
 %     char(sum([x(1), 2; x(2), x(1)^2]))    % the lines  x1 + x2  and  2 + x1^2
 %
 %   See also PROD, TRACE, PLUS, TPOLY.
+  arity('sum', nargin, 1, 2, 'sum(F) or sum(F, dim)');
   if nargin < 2
     dim = first_dimension(F.sz);
   elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...

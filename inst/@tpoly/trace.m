@@ -1,4 +1,4 @@
-function t = trace(F)
+function t = trace(F, varargin)
 %TRACE  Trace of a square tpoly matrix (Taylor maps): the sum of its diagonal.
 %   t = trace(F) is the 1x1 tpoly F(1,1) + F(2,2) + ... + F(p,p) of a
 %   p-by-p tpoly F, with the order and sub-vectors of F; the trace of a
@@ -9,6 +9,7 @@ function t = trace(F)
 %     char(trace(jacobian([x(1)^2; x(1)*x(2)])))   % 3*x1, the divergence
 %
 %   See also DET, SUM, JACOBIAN, TPOLY.
+  arity('trace', nargin, 1, 1, 'trace(F) with a square tpoly F');
   p = F.sz(1);
   if F.sz(2) ~= p
     error('polytrunc:trace:shape', ['trace: F is %dx%d; the trace is defined for a square ', ...
