@@ -10,6 +10,7 @@ function test_tpoly_functions()
   check_sum_prod();
   check_comparisons();
   check_coefficients();
+  check_no_variables();
   check_undefined();
 end
 
@@ -244,6 +245,30 @@ function check_coefficients()
   check_error(@() cnorm(F, 'fro'), 'polytrunc:cnorm:option', 'cnorm with another option');
 end
 
+function check_no_variables()
+  % A map without variables is an array of constants: every function acts
+  % as on the numeric array.
+  M = [1 2; 3 4];
+  E = tpoly(reshape(M.', [], 1), [], 3, [2 2]);
+  cases = {
+    'det',        constant(det(E)),           det(M);
+    'trace',      constant(trace(E)),         trace(M);
+    'sum',        constant(sum(E)),           sum(M);
+    'prod, 2',    constant(prod(E, 2)),       prod(M, 2);
+    'A \ b',      constant(E \ [1; 1]),        M \ [1; 1];
+    'b / A',      constant([1 1] / E),        [1 1] / M;
+    'inv',        constant(inv(E)),           inv(M);
+    'norm',       constant(norm(E(:, 1))),    norm(M(:, 1));
+    'cnorm, deg', cnorm(E, 'deg'),            [4 0 0 0];
+    '==',         E == M,                     true(2);
+    'part',       constant(part(E, [0 3])),   M;
+    'nonlinear',  constant(nonlinear(E)),     zeros(2);
+  };
+  for c = 1:size(cases, 1)
+    check_close(cases{c, 2}, cases{c, 3}, ['no variables: ' cases{c, 1}], 1e-15);
+  end
+end
+
 function check_undefined()
   x = tpoly(2, 2);
   calls = {
@@ -273,9 +298,16 @@ function check_undefined()
     'all',     @() all(x);
     'find',    @() find(x);
     'colon',   @() x(1):3;
+    'logical', @() truth(x(1));
   };
   for c = 1:size(calls, 1)
     check_error(calls{c, 2}, ['polytrunc:' calls{c, 1} ':undefined'], calls{c, 1});
+  end
+end
+
+function truth(F)
+  % A tpoly as the condition of an if.
+  if F
   end
 end
 
