@@ -5,7 +5,8 @@ function P = prod(F, dim, varargin)
 %   1-by-q row of the column products, as for numbers (along the first
 %   dimension whose size is not 1). prod(F, dim) multiplies along
 %   dimension dim: dim = 1 the columns, dim = 2 the rows (p-by-1), dim >= 3
-%   gives F. The product of no entries is the series 1 (prod of a 0x0
+%   gives F; prod(F, 'all') is the 1x1 product of all entries. The
+%   product of no entries is the series 1 (prod of a 0x0
 %   tpoly: 1x1, as prod([]) = 1).
 %
 %   Example
@@ -19,10 +20,12 @@ function P = prod(F, dim, varargin)
     if isempty(dim)
       dim = 1;
     end
+  elseif ischar(dim) && strcmp(dim, 'all')
+    dim = 0;
   elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...
          dim ~= fix(dim)
     error('polytrunc:prod:dim', ['prod: the dimension must be a positive integer, as in ', ...
-          'prod(F, 2).']);
+          'prod(F, 2), or ''all''.']);
   end
   if dim > 2
     P = F;
@@ -31,8 +34,8 @@ function P = prod(F, dim, varargin)
   p = F.sz(1);
   q = F.sz(2);
   rows = reshape(1:p * q, q, p).';
-  if nargin < 2 && p == 0 && q == 0
-    rows = zeros(0, 1);
+  if (nargin < 2 && p == 0 && q == 0) || dim == 0
+    rows = reshape(rows, [], 1);
   elseif dim == 2
     rows = rows.';
   end
@@ -45,7 +48,7 @@ function P = prod(F, dim, varargin)
   end
   P = F;
   P.c = c;
-  if dim == 1
+  if dim <= 1
     P.sz = [1 r];
   else
     P.sz = [r 1];
@@ -68,6 +71,7 @@ end
 %! assert (coeffs (prod (F)), [0 1 0 0 1 0; 2i 0 0 0 0 0]);
 %! assert (coeffs (prod (F, 2)), [0 2 0 0 0 0; 1i 0 1i 0 0 0]);
 %! assert (coeffs (prod (F, 3)), coeffs (F));
+%! assert (coeffs (prod (F, 'all')), [0 2i 0 0 2i 0]);
 %!test
 %! % truncation at the order, and the empty product
 %! x = tpoly (1, 2);

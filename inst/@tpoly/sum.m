@@ -4,7 +4,8 @@ function S = sum(F, dim, varargin)
 %   entries; of a p-by-q matrix it is the 1-by-q row of the column sums,
 %   as for numbers (along the first dimension whose size is not 1).
 %   sum(F, dim) sums along dimension dim: dim = 1 gives the column sums,
-%   dim = 2 the p-by-1 row sums, dim >= 3 gives F. The sum of no entries
+%   dim = 2 the p-by-1 row sums, dim >= 3 gives F; sum(F, 'all') is the
+%   1x1 sum of all entries. The sum of no entries
 %   is the zero series (sum of a 0x0 tpoly: 1x1, as sum([]) = 0). The
 %   order and sub-vectors are those of F.
 %
@@ -16,9 +17,12 @@ function S = sum(F, dim, varargin)
   arity('sum', nargin, 1, 2, 'sum(F) or sum(F, dim)');
   if nargin < 2
     dim = first_dimension(F.sz);
+  elseif ischar(dim) && strcmp(dim, 'all')
+    dim = 0;
   elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...
          dim ~= fix(dim)
-    error('polytrunc:sum:dim', 'sum: the dimension must be a positive integer, as in sum(F, 2).');
+    error('polytrunc:sum:dim', ['sum: the dimension must be a positive integer, as in ', ...
+          'sum(F, 2), or ''all''.']);
   end
   p = F.sz(1);
   q = F.sz(2);
@@ -29,6 +33,9 @@ function S = sum(F, dim, varargin)
     return
   elseif nargin < 2 && p == 0 && q == 0
     M = zeros(1, 0);
+    sz = [1 1];
+  elseif dim == 0
+    M = ones(1, p * q);
     sz = [1 1];
   elseif dim == 1
     M = zeros(q, p * q);
@@ -66,6 +73,7 @@ end
 %! assert (coeffs (sum (x)), [0 1 1 0 0 0]);
 %! assert (coeffs (sum (x.')), [0 1 1 0 0 0]);
 %! assert (coeffs (sum (F, 3)), coeffs (F));
+%! assert (coeffs (sum (F, 'all')), [2 1 1 0 3 0]);
 %!test
 %! % empty arrays as for numbers: sum of nothing is zero
 %! x = tpoly (1, 1);
@@ -74,4 +82,4 @@ end
 %! assert (coeffs (sum (E)), [0 0]);
 %! assert (size (sum (E, 1)), [1 0]);
 %!error id=polytrunc:sum:dim sum (tpoly (2, 1), 0)
-%!error id=polytrunc:sum:dim sum (tpoly (2, 1), 'all')
+%!error id=polytrunc:sum:dim sum (tpoly (2, 1), 'rows')
