@@ -37,6 +37,8 @@ end
 %! assert (cnorm (A * X - B) < 1e-14);
 %! assert (coeffs ([2 1; 0 4] \ [x(1); 4]), coeffs ([x(1) / 2 - 0.5; 1]));
 %! assert (coeffs (2 \ x), coeffs (x / 2));
+%! assert (size (x([]) \ x([])), [0 0]);
+%! assert (size (inv (x([]))), [0 0]);
 %!test
 %! % a complex right-hand side over a real matrix
 %! x = tpoly (1, 3);

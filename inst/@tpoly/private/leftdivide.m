@@ -44,7 +44,9 @@ function X = leftdivide(A, B, op)
   end
   ncols = size(bc, 2);
   N = sum(T.n);
-  if size(ac, 2) == 1 || N == 0
+  if p == 0 || r == 0
+    x = zeros(p * r, ncols);
+  elseif size(ac, 2) == 1 || N == 0
     x = blocks_out(A0 \ blocks_in(bc, p, r), p, r);
   else
     D = T.d;
