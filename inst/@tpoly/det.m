@@ -83,12 +83,15 @@ function c = by_elimination(F, p)
   A = F.c;
   ncols = size(A, 2);
   c = [1, zeros(1, ncols - 1)];
+  % A pivot at the rounding level of the constant part would fill the
+  % quotients with its inverse powers.
+  tiny = p * eps * max(abs(A(:, 1)));
   rows = @(i) (i - 1) * p + (1:p);
   for k = 1:p
     col = A((0:p - 1) * p + k, 1);
     [piv, r] = max(abs(col(k:p)));
     r = r + k - 1;
-    if piv == 0 || ~isfinite(piv)
+    if piv <= tiny || ~isfinite(piv)
       error('polytrunc:det:singular', ['det: F is %dx%d, too large for the expansion by ', ...
             'minors, and its constant part is singular, so Gaussian elimination finds no ', ...
             'pivot; reorder or split the problem.'], p, p);

@@ -1,6 +1,6 @@
 function X = leftdivide(A, B, op)
   % X = leftdivide(A, B, op): the solution of A X = B for a square A and a
-  % B with as many rows, either of them a tpoly and the other numeric,
+  % B with as many rows, one or both of them tpoly, the other numeric,
   % truncated at the smaller order. With A = A0 + A1, A0 the constant part,
   % degree k of X is A0 \ (B_k - (A1 X)_k), where (A1 X)_k needs only the
   % degrees below k of X: the degree-by-degree solve of mapinv. The errors
