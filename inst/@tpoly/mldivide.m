@@ -45,7 +45,9 @@ end
 %! A = [1 + x, 1 + 0 * x; 0 * x, 1 + 0 * x];
 %! X = A \ [1i; x];
 %! assert (cnorm (A * X - [1i; x]) < 1e-15);
-%!error id=polytrunc:mldivide:singular 1 + 0 * [tpoly(1, 2), 1 + tpoly(1, 2); tpoly(1, 2), tpoly(1, 2)] \ [1; 1]
+%!error id=polytrunc:mldivide:singular
+%! x = tpoly (1, 2);
+%! [1 + x, 1 + 0 * x; 1 + 0 * x, 1 + 0 * x] \ [1; 1];
 %!error id=polytrunc:mldivide:shape [1 2] \ tpoly (1, 1)
 %!error id=polytrunc:mldivide:shape [1 2; 3 4] \ tpoly (3, 1)
 %!error id=polytrunc:mldivide:operand {1} \ tpoly (1, 1)

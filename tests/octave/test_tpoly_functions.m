@@ -105,7 +105,7 @@ function check_division()
     'struct B',               @() x(1) \ struct(),                  'polytrunc:mldivide:operand';
     'B / non-square',         @() x.' / [1 2; 3 4; 5 6],            'polytrunc:mrdivide:shape';
     'B / A, columns',         @() x / eye(2),                       'polytrunc:mrdivide:shape';
-    'B / singular',           @() x(1:2).' / [x(1), x(2); x(2), x(1)], 'polytrunc:mrdivide:singular';
+    'B / singular',   @() x(1:2).' / [x(1), x(2); x(2), x(1)], 'polytrunc:mrdivide:singular';
     'x / struct()',           @() x / struct(),                     'polytrunc:mrdivide:operand';
     'x / {1}',                @() x / {1},                          'polytrunc:mrdivide:operand';
     'x / @sin',               @() x / @sin,                         'polytrunc:mrdivide:operand';
