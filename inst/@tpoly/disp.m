@@ -1,11 +1,27 @@
+function disp(F, tol, varargin)
 %DISP  Show a tpoly (Taylor map) as tables of its non-zero terms.
 %   disp(F) prints, for each entry of F, a table with one line per
 %   non-zero term: its coefficient, its degree and its exponents (one
-%   column per variable), lowest degree first. An entry without non-zero
-%   terms is shown as zero.
+%   column per variable), lowest degree first, the entries in the order of
+%   F(:). An entry without non-zero terms is shown as zero.
 %
-%   See also DISPLAY, CHAR, TERMS, TPOLY.
-function disp(F)
+%   disp(F, tol) leaves out the terms whose coefficients have absolute
+%   value <= tol, and the real or imaginary parts of that size, such as
+%   1e-16 rounding noise: it shows chop(F, tol).
+%
+%   Example
+%     x = tpoly(2, 2);
+%     disp(1 - 3*x(1)*x(2) + 1e-17*x(2)^2, 1e-12)   % two terms
+%
+%   See also DISPLAY, CHAR, CHOP, TERMS, TPOLY.
+  arity('disp', nargin, 1, 2, 'disp(F) or disp(F, tol)');
+  if nargin == 2
+    if ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0
+      error('polytrunc:disp:tol', ['disp: the tolerance must be one real number >= 0, as in ', ...
+            'disp(F, 1e-12).']);
+    end
+    F = chop(F, tol);
+  end
   N = sum(F.n);
   p = F.sz(1);
   q = F.sz(2);
@@ -51,3 +67,10 @@ end
 %! assert (! isempty (regexp (s, '1\.0+e\+00 +0   0 0')));
 %! assert (! isempty (regexp (s, '-3\.0+e\+00 +2   1 1')));
 %! assert (numel (strfind (s, 'e+00')), 2);
+%!test
+%! % the tolerance leaves the noise term out
+%! x = tpoly (2, 2);
+%! s = evalc ('disp (1 - 3 * x(1) .* x(2) + 1e-17 * x(2) .^ 2, 1e-12)');
+%! assert (numel (strfind (s, 'e+00')), 2);
+%! assert (isempty (strfind (s, 'e-17')));
+%!error id=polytrunc:disp:tol disp (tpoly (1, 1), 'a')
