@@ -39,57 +39,59 @@ function H = compose(F, G)
     error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; to evaluate F at ', ...
           'numeric points use evaluate(F, X).']);
   end
+  % Each field is read once: a field read of an object costs about as
+  % much as the small plug-in call itself.
+  f = F.c;
   g = G.c;
-  NF = sum(F.n);
+  nF = F.n;
+  nG = G.n;
+  NF = sum(nF);
   if size(g, 1) ~= NF
     error('polytrunc:compose:components', ['compose: G must have one component per variable of F ', ...
           '(%d), not %d.'], NF, size(g, 1));
   end
-  d = F.d;
-  if G.d < d
-    d = G.d;
-  end
-  p = size(F.c, 1);
+  dF = F.d;
+  dG = G.d;
+  d = min(dF, dG);
+  p = size(f, 1);
   if NF == 0 || p == 0
     % F is constant: only its constant part is left, over G's variables.
-    h = zeros(p, ntrmsum(sum(G.n), 0, d));
-    h(:, 1) = F.c(:, 1);
+    h = zeros(p, ntrmsum(sum(nG), 0, d));
+    h(:, 1) = f(:, 1);
   else
-    if G.sz(1) ~= 1 && G.sz(2) ~= 1
+    sz = G.sz;
+    if sz(1) ~= 1 && sz(2) ~= 1
       % The rows of G.c go row by row through G; x_k takes G(k), column by
       % column.
-      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
+      at = (0:sz(1) - 1).' * sz(2) + (1:sz(2));
       g = g(at(:), :);
     end
-    f = F.c;
     if isreal(f) && ~isreal(g)
       % The plug-in reads g as real when f is real.
       f = complex(f);
     end
-    nf = [zeros(numel(F.n), 1), F.n];
-    nf(1) = p;
     % The rows of G go to the sub-vectors of F, one for one; G's variables
     % stay in their own sub-vectors beside them, paired by position.
-    if numel(F.n) == numel(G.n)
-      ng = [F.n, G.n];
+    M = numel(nF);
+    if M == numel(nG)
+      ng = [nF, nG];
+      nf = [p, nF(1); zeros(M - 1, 1), nF(2:end)];
     else
-      M = max(numel(F.n), numel(G.n));
+      M = max(M, numel(nG));
       ng = zeros(M, 2);
-      ng(1:numel(F.n), 1) = F.n;
-      ng(1:numel(G.n), 2) = G.n;
-      if M > numel(F.n)
-        nf(M, 2) = 0;
-      end
+      ng(1:numel(nF), 1) = nF;
+      ng(1:numel(nG), 2) = nG;
+      nf = [zeros(M, 1), ng(:, 1)];
+      nf(1) = p;
     end
-    dg = [0 G.d];
     % Without a degree-0 column the powers of g stay at degrees >= 1 and
     % the plug-in forms far fewer products, with the same sums bit for bit.
     % Below about 20 columns the copy costs more than it saves.
     if size(g, 2) > 20 && ~any(g(:, 1))
-      g = g(:, 2:end);
-      dg(1) = 1;
+      h = subst(f, nf, [0 dF], g(:, 2:end), ng, [1 dG], [0 d]);
+    else
+      h = subst(f, nf, [0 dF], g, ng, [0 dG], [0 d]);
     end
-    h = subst(f, nf, [0 F.d], g, ng, dg, [0 d]);
   end
   H = G;
   H.c = h;
