@@ -35,6 +35,9 @@ function H = compose(F, G)
 %     evaluate(H, [1; 2]) - evaluate(F, evaluate(R, [1; 2]))   % [0; 0]
 %
 %   See also EVALUATE, TRANSLATE, MAPINV, SUBST.
+  if nargin < 2
+    error('polytrunc:compose:nargin', 'compose: call compose(F, G), G the inner map.');
+  end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
     error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; to evaluate F at ', ...
           'numeric points use evaluate(F, X).']);

@@ -12,6 +12,9 @@ function H = deriv(F, k)
 %     coeffs(deriv(F, 1))               % x2: [0 0 1 0 0 0]
 %
 %   See also INTEG, JACOBIAN, LIE.
+  if nargin < 2
+    error('polytrunc:deriv:nargin', 'deriv: call deriv(F, k), k the index of the variable.');
+  end
   H = shifted(F, k, -1, 'deriv');
 end
 

@@ -24,6 +24,10 @@ function V = evaluate(F, X)
 %     evaluate([x(1), x(2)], [5; 7])         % one point keeps the shape: [5 7]
 %
 %   See also COMPOSE, TRANSLATE, TPOLY, POWS.
+  if nargin < 2
+    error('polytrunc:evaluate:nargin', ['evaluate: call evaluate(F, X), X the points (one per ', ...
+          'column).']);
+  end
   if ~isa(F, 'tpoly')
     error('polytrunc:evaluate:nottpoly', ['evaluate: F must be a tpoly; build it with tpoly(n, D) ', ...
           'or tpoly(C, n, D).']);

@@ -13,6 +13,9 @@ function H = integ(F, k)
 %     coeffs(integ(F, 1))               % x1 + 2*x1*x2: [0 1 0 0 2 0]
 %
 %   See also DERIV, JACOBIAN.
+  if nargin < 2
+    error('polytrunc:integ:nargin', 'integ: call integ(F, k), k the index of the variable.');
+  end
   H = shifted(F, k, 1, 'integ');
 end
 

@@ -20,6 +20,9 @@ function H = lie(F, G)
 %     char(lie(x(1)*x(2), R))          % x2^2 - x1^2: '-x1^2 + x2^2'
 %
 %   See also FLOW, LIEBRACKET, JACOBIAN, LIEDV.
+  if nargin < 2
+    error('polytrunc:lie:nargin', 'lie: call lie(F, G), G the vector field.');
+  end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly') || numel(F.n) ~= numel(G.n) || any(F.n ~= G.n) || ...
      size(G.c, 1) ~= sum(F.n)
     checkfield('lie', F, G, 'the vector field G');

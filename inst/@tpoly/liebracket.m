@@ -21,6 +21,9 @@ function Z = liebracket(X, Y)
 %     char(liebracket(X, Y))           % 2*x1^2 d/dx2: the lines '0', '2*x1^2'
 %
 %   See also LIE, FLOW.
+  if nargin < 2
+    error('polytrunc:liebracket:nargin', 'liebracket: call liebracket(X, Y), two vector fields.');
+  end
   if ~isa(X, 'tpoly') || ~isa(Y, 'tpoly') || numel(X.n) ~= numel(Y.n) || any(X.n ~= Y.n) || ...
      size(X.c, 1) ~= sum(X.n) || size(Y.c, 1) ~= sum(X.n)
     checkfield('liebracket', X, X, 'X');

@@ -15,6 +15,9 @@ function H = translate(F, a)
 %     coeffs(translate(x^2, 3))        % (3 + x)^2 = 9 + 6x + x^2: [9 6 1]
 %
 %   See also COMPOSE, EVALUATE.
+  if nargin < 2
+    error('polytrunc:translate:nargin', 'translate: call translate(F, a), a the point.');
+  end
   if ~isa(F, 'tpoly')
     error('polytrunc:translate:nottpoly', 'translate: F must be a tpoly, as from tpoly(n, D).');
   end
