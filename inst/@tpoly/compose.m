@@ -55,18 +55,20 @@ function H = compose(F, G)
   end
   dF = F.d;
   dG = G.d;
-  d = min(dF, dG);
+  d = dF;
+  if dG < d
+    d = dG;
+  end
   p = size(f, 1);
   if NF == 0 || p == 0
     % F is constant: only its constant part is left, over G's variables.
     h = zeros(p, ntrmsum(sum(nG), 0, d));
     h(:, 1) = f(:, 1);
   else
-    sz = G.sz;
-    if sz(1) ~= 1 && sz(2) ~= 1
+    if G.sz(2) ~= 1 && G.sz(1) ~= 1
       % The rows of G.c go row by row through G; x_k takes G(k), column by
       % column.
-      at = (0:sz(1) - 1).' * sz(2) + (1:sz(2));
+      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
       g = g(at(:), :);
     end
     if isreal(f) && ~isreal(g)
@@ -76,7 +78,10 @@ function H = compose(F, G)
     % The rows of G go to the sub-vectors of F, one for one; G's variables
     % stay in their own sub-vectors beside them, paired by position.
     M = numel(nF);
-    if M == numel(nG)
+    if M == 1 && numel(nG) == 1
+      ng = [nF, nG];
+      nf = [p, nF];
+    elseif M == numel(nG)
       ng = [nF, nG];
       nf = [p, nF(1); zeros(M - 1, 1), nF(2:end)];
     else
@@ -98,7 +103,9 @@ function H = compose(F, G)
   end
   H = G;
   H.c = h;
-  H.d = d;
+  if dG ~= d
+    H.d = d;
+  end
   H.sz = F.sz;
 end
 
