@@ -39,7 +39,8 @@ function H = compose(F, G)
     error('polytrunc:compose:nargin', 'compose: call compose(F, G), G the inner map.');
   end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
-    error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; to evaluate F at ', ...
+    error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; ', ...
+          'to evaluate F at ', ...
           'numeric points use evaluate(F, X).']);
   end
   % Each field is read once: a field read of an object costs about as
@@ -50,7 +51,8 @@ function H = compose(F, G)
   nG = G.n;
   NF = sum(nF);
   if size(g, 1) ~= NF
-    error('polytrunc:compose:components', ['compose: G must have one component per variable of F ', ...
+    error('polytrunc:compose:components', ['compose: G must have one component per ', ...
+          'variable of F ', ...
           '(%d), not %d.'], NF, size(g, 1));
   end
   dF = F.d;
