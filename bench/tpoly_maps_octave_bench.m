@@ -17,8 +17,9 @@ function tpoly_maps_octave_bench(runs)
   % on a large one (6 components, 6 variables, order 8); and compose of two
   % maps without constant part against the best single subst call for the
   % same maps (the degree ranges 0..D or 1..D of the operands and of the
-  % result, whichever is fastest in this run), at 6 variables order 8 and
-  % at 2 variables order 3, with its target.
+  % result, whichever is fastest in this run; each the fastest of the runs,
+  % interleaved), at 6 variables order 8 and at 2 variables order 3, with
+  % its target.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval 'addpath('build/mex'); addpath('bench'); tpoly_maps_octave_bench'
   if nargin < 1
@@ -114,7 +115,8 @@ function compose_target(N, D, batch, runs)
       t(r, k + 1) = toc(t0);
     end
   end
-  t = median(t, 1) / batch;
+  % The fastest of the runs: on a shared machine the noise only adds.
+  t = min(t, [], 1) / batch;
   best = min(t(2:end));
   fprintf('%-28s %12.1f %12.1f %12.1f %8.2f %8s\n', sprintf('%d variables, order %d', N, D), ...
           1e6 * t(1), 1e6 * best, 1e6 * t(2), t(1) / best, '<= 1.15');
