@@ -21,7 +21,7 @@ function tpoly_maps_octave_bench(runs)
   % interleaved), at 6 variables order 8 and at 2 variables order 3, with
   % its target.
   % Run with build/mex (plug-ins and the class folder) on the path:
-  %   octave-cli --eval 'addpath('build/mex'); addpath('bench'); tpoly_maps_octave_bench'
+  %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_maps_octave_bench"
   if nargin < 1
     runs = 5;
   end

@@ -40,8 +40,7 @@ function H = compose(F, G)
   end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
     error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; ', ...
-          'to evaluate F at ', ...
-          'numeric points use evaluate(F, X).']);
+          'to evaluate F at numeric points use evaluate(F, X).']);
   end
   % Each field is read once: a field read of an object costs about as
   % much as the small plug-in call itself.
@@ -52,8 +51,7 @@ function H = compose(F, G)
   NF = sum(nF);
   if size(g, 1) ~= NF
     error('polytrunc:compose:components', ['compose: G must have one component per ', ...
-          'variable of F ', ...
-          '(%d), not %d.'], NF, size(g, 1));
+          'variable of F (%d), not %d.'], NF, size(g, 1));
   end
   dF = F.d;
   dG = G.d;
