@@ -3,9 +3,12 @@ function H = compose(F, G)
 %   H = compose(F, G) substitutes the components of the tpoly G for the
 %   variables of the tpoly F: H(x) = F(G(x)), truncated at the smaller of
 %   the two orders. G has one component per variable of F (numel(G) =
-%   nvars(F)), taken in the order of its coefficient rows; its own
-%   variables, and their sub-vectors, become those of H. H has the shape of
-%   F. Real and complex mix: a complex G makes H complex even for a real F.
+%   nvars(F)): component k of G, G(k) in MATLAB's linear index order (the
+%   order of G(:), column by column for a matrix-shaped G), replaces x_k,
+%   so compose(F, G) and compose(F, G(:)) agree. The variables of G, and
+%   their sub-vectors, become those of H; F may have other sub-vectors than
+%   G. H has the shape of F, each entry F(i,j) composed with G. Real and
+%   complex mix: a complex G makes H complex even for a real F.
 %
 %   Constant parts. Where G(0) = 0 the result is exact: the terms of F(G(x))
 %   up to degree D come from the terms of F and G up to degree D. Where G
@@ -17,57 +20,93 @@ function H = compose(F, G)
 %   (see examples/cookbook_constant_part.m). To avoid it, expand about the
 %   point the map is used at: build F about the fixed point or the point
 %   a itself, so that the inner map has no constant part, or re-expand F
-%   there with translate(F, a) and compose with G - a.
+%   there with translate(F, a) and compose with G - a. An inner map
+%   without constant part is also the fast case: its powers then start at
+%   degree 1, and the composition costs a fraction of the general one.
+%
+%   Errors: polytrunc:compose:nottpoly (F or G not a tpoly),
+%   polytrunc:compose:components (numel(G) is not nvars(F)).
 %
 %   Example
-%     F = tpoly([0 1 0 0 2 0 0 0 0 0; 0 0 1 0 0 0 0 0 0 0], 2, 3);  % (x1 + 2*x1*x2, x2)
-%     R = tpoly([0 1 1 0 0 0 0 0 0 0; 0 -1 1 0 0 0 0 0 0 0], 2, 3); % (x1 + x2, x2 - x1)
+%     x = tpoly(2, 3);
+%     F = [x(1) + 2*x(1)*x(2); x(2)];
+%     R = [x(1) + x(2); x(2) - x(1)];
 %     H = compose(F, R);               % (x1 + x2 + 2*(x1 + x2)*(x2 - x1), x2 - x1)
 %     evaluate(H, [1; 2]) - evaluate(F, evaluate(R, [1; 2]))   % [0; 0]
 %
 %   See also EVALUATE, TRANSLATE, MAPINV, SUBST.
-try
-  % As many components as variables, and the sub-vectors of G paired row
-  % by row with those of F: the plug-in itself checks that every count
-  % fits, and any other case goes the checked way below.
-  [f, d] = outer(F, G);
-  h = subst(f, [F.n, F.n], [0 F.d], G.c, [F.n, G.n], [0 G.d], [0 d]);
-catch
-  [h, d] = checked(F, G);
-end
-H = G;
-H.c = h;
-H.d = d;
-H.sz = F.sz;
-end
-
-function [h, d] = checked(F, G)
-if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
-  error('polytrunc:compose:notTpoly', ['compose: F and G must both be tpoly; to evaluate F at ', ...
-        'numeric points use evaluate(F, X).']);
-end
-NF = sum(F.n);
-if size(G.c, 1) ~= NF
-  error('polytrunc:compose:components', ['compose: G must have one component per variable of F ', ...
-        '(%d), not %d.'], NF, size(G.c, 1));
-end
-[f, d] = outer(F, G);
-if NF == 0 || size(F.c, 1) == 0
-  % F is constant: only its constant part is left, over G's variables.
-  h = zeros(size(F.c, 1), ntrmsum(sum(G.n), 0, d));
-  h(:, 1) = F.c(:, 1);
-  return;
-end
-% Sub-vector i of F takes the next F.n(i) components of G; the variables of
-% G stay in their own sub-vectors, row by row beside them.
-M = max(numel(F.n), numel(G.n));
-nvf = zeros(M, 1);
-nvf(1:numel(F.n)) = F.n;
-nvg = zeros(M, 1);
-nvg(1:numel(G.n)) = G.n;
-nf = [zeros(M, 1), nvf];
-nf(1, 1) = size(f, 1);
-h = subst(f, nf, [0 F.d], G.c, [nvf, nvg], [0 G.d], [0 d]);
+  if nargin < 2
+    error('polytrunc:compose:nargin', 'compose: call compose(F, G), G the inner map.');
+  end
+  if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
+    error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; ', ...
+          'to evaluate F at numeric points use evaluate(F, X).']);
+  end
+  % Each field is read once: a field read of an object costs about as
+  % much as the small plug-in call itself.
+  f = F.c;
+  g = G.c;
+  nF = F.n;
+  nG = G.n;
+  NF = sum(nF);
+  if size(g, 1) ~= NF
+    error('polytrunc:compose:components', ['compose: G must have one component per ', ...
+          'variable of F (%d), not %d.'], NF, size(g, 1));
+  end
+  dF = F.d;
+  dG = G.d;
+  d = dF;
+  if dG < d
+    d = dG;
+  end
+  p = size(f, 1);
+  if NF == 0 || p == 0
+    % F is constant: only its constant part is left, over G's variables.
+    h = zeros(p, ntrmsum(sum(nG), 0, d));
+    h(:, 1) = f(:, 1);
+  else
+    if G.sz(2) ~= 1 && G.sz(1) ~= 1
+      % The rows of G.c go row by row through G; x_k takes G(k), column by
+      % column.
+      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
+      g = g(at(:), :);
+    end
+    if isreal(f) && ~isreal(g)
+      % The plug-in reads g as real when f is real.
+      f = complex(f);
+    end
+    % The rows of G go to the sub-vectors of F, one for one; G's variables
+    % stay in their own sub-vectors beside them, paired by position.
+    M = numel(nF);
+    if M == 1 && numel(nG) == 1
+      ng = [nF, nG];
+      nf = [p, nF];
+    elseif M == numel(nG)
+      ng = [nF, nG];
+      nf = [p, nF(1); zeros(M - 1, 1), nF(2:end)];
+    else
+      M = max(M, numel(nG));
+      ng = zeros(M, 2);
+      ng(1:numel(nF), 1) = nF;
+      ng(1:numel(nG), 2) = nG;
+      nf = [zeros(M, 1), ng(:, 1)];
+      nf(1) = p;
+    end
+    % Without a degree-0 column the powers of g stay at degrees >= 1 and
+    % the plug-in forms far fewer products, with the same sums bit for bit.
+    % Below about 20 columns the copy costs more than it saves.
+    if size(g, 2) > 20 && ~any(g(:, 1))
+      h = subst(f, nf, [0 dF], g(:, 2:end), ng, [1 dG], [0 d]);
+    else
+      h = subst(f, nf, [0 dF], g, ng, [0 dG], [0 d]);
+    end
+  end
+  H = G;
+  H.c = h;
+  if dG ~= d
+    H.d = d;
+  end
+  H.sz = F.sz;
 end
 
 %!test
@@ -96,6 +135,12 @@ end
 %! F = tpoly ([0 0 1], 1, 2);                  % x^2
 %! G = tpoly ([0 1i 0], 1, 2);                 % i*x
 %! assert (coeffs (compose (F, G)), [0 0 -1]);
+%!test
+%! % A 2-by-2 inner map goes in column by column, as G(:).
+%! x = tpoly (4, 2);
+%! F = x(1) + 10*x(2) + 100*x(3) + 1000*x(4);
+%! G = [x(1), x(2); x(3), x(4)];
+%! assert (coeffs (compose (F, G)), coeffs (x(1) + 10*x(3) + 100*x(2) + 1000*x(4)));
 %!error <one component per variable of F> compose (tpoly (2, 2), tpoly (3, 2))
 %!error <must both be tpoly> compose (tpoly (2, 2), [1; 2])
 %!test

@@ -4,12 +4,18 @@ function H = deriv(F, k)
 %   sub-vectors and order D of F. Its degree-D terms are zero: they would
 %   come from terms of degree D + 1 of F, which the truncation dropped.
 %
+%   Errors: polytrunc:deriv:nottpoly, polytrunc:deriv:index (k not an integer
+%   from 1 to nvars(F)).
+%
 %   Example
 %     F = tpoly([0 0 0 0 1 0], 2, 2);    % x1*x2
 %     coeffs(deriv(F, 1))               % x2: [0 0 1 0 0 0]
 %
 %   See also INTEG, JACOBIAN, LIE.
-H = shifted(F, k, -1, 'deriv');
+  if nargin < 2
+    error('polytrunc:deriv:nargin', 'deriv: call deriv(F, k), k the index of the variable.');
+  end
+  H = shifted(F, k, -1, 'deriv');
 end
 
 %!test

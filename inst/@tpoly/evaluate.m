@@ -1,93 +1,111 @@
 function V = evaluate(F, X)
 %EVALUATE  Values of a Taylor map (truncated power series) at many points.
 %   V = evaluate(F, X) evaluates the tpoly F at the points that are the
-%   columns of X, an N-by-K numeric matrix (real or complex) with
-%   N = nvars(F). V is numel(F)-by-K, column k the values at X(:,k), the
-%   entries of F in the order of its coefficient rows (row by row). For a
-%   single point (K = 1) and a non-column F, V is an array of the size of F.
+%   columns of X, an N-by-K numeric matrix (real or complex, finite) with
+%   N = nvars(F). V is numel(F)-by-K: column k holds the values at X(:,k),
+%   row i the values of F(i), the entries of a matrix-shaped F in MATLAB's
+%   linear index order (the order of F(:), column by column). At a single
+%   point (K = 1) V is an array of the size of F.
 %
 %   All points are evaluated together: the monomials of every point are
 %   built degree by degree, each degree from the one below by products
 %   with one variable, and multiplied by the coefficient matrix, a block
 %   of points at a time so that memory stays bounded.
 %
+%   Errors: polytrunc:evaluate:nottpoly (F not a tpoly),
+%   polytrunc:evaluate:points (X not a numeric N-by-K matrix),
+%   polytrunc:evaluate:nonfinite (NaN or Inf in X).
+%
 %   Example
 %     x = tpoly(2, 3);                       % the variables x1, x2
-%     F = tpoly([0 1 0 0 2 0 0 0 0 0], 2, 3);  % F = x1 + 2*x1*x2
+%     F = x(1) + 2*x(1)*x(2);
 %     evaluate(F, [1 2; 3 4])                % F at (1,3) and (2,4): [7 18]
 %     evaluate(x, [5; 7])                    % the identity map: [5; 7]
+%     evaluate([x(1), x(2)], [5; 7])         % one point keeps the shape: [5 7]
 %
 %   See also COMPOSE, TRANSLATE, TPOLY, POWS.
-if size(X, 2) == 1
-  % One point: its monomials straight from pows, which checks the point.
-  try
-    V = F.c * pows(X, F.n, [0 F.d]);
+  if nargin < 2
+    error('polytrunc:evaluate:nargin', ['evaluate: call evaluate(F, X), X the points (one per ', ...
+          'column).']);
+  end
+  if ~isa(F, 'tpoly')
+    error('polytrunc:evaluate:nottpoly', ['evaluate: F must be a tpoly; build it with ', ...
+          'tpoly(n, D) or tpoly(C, n, D).']);
+  end
+  N = sum(F.n);
+  if ~isnumeric(X) || ndims(X) ~= 2 || size(X, 1) ~= N
+    error('polytrunc:evaluate:points', ['evaluate: X must be a numeric matrix with one point ', ...
+          'per column and %d rows (one per variable of F), not %s %s.'], N, sizestr(X), ...
+          class(X));
+  end
+  if ~all(isfinite(X(:)))
+    error('polytrunc:evaluate:nonfinite', ['evaluate: X has NaN or Inf entries; give finite ', ...
+          'points (a Taylor map is a polynomial, with no value at infinity).']);
+  end
+  K = size(X, 2);
+  p = size(F.c, 1);
+  if K == 1
+    if N == 0
+      V = F.c;
+    else
+      V = F.c * pows(full(double(X)), F.n, [0 F.d]);
+    end
     if F.sz(2) ~= 1
       V = reshape(V, F.sz(2), F.sz(1)).';
     end
-    return;
-  catch
+    return
   end
-end
-if ~isa(F, 'tpoly')
-  error('polytrunc:evaluate:notTpoly', 'evaluate: F must be a tpoly; build it with tpoly(n, D) or tpoly(C, n, D).');
-end
-N = sum(F.n);
-if ~isnumeric(X) || ndims(X) ~= 2 || size(X, 1) ~= N
-  error('polytrunc:evaluate:points', ['evaluate: X must be a numeric matrix with one point per column and ', ...
-        '%d rows (one per variable of F), not %s %s.'], N, sizestr(X), class(X));
-end
-X = full(double(X));
-K = size(X, 2);
-p = size(F.c, 1);
-if K == 0 || p == 0
-  V = zeros(p, K);
-  return;
-end
-T = montab(F.n, F.d);
-Ct = F.c.';
-ncols = size(Ct, 1);
-% Points per block: about 2^20 monomial values (8 MB) in work memory, which
-% measured faster than larger blocks while staying near the caches.
-block = max(1, floor(2^20 / ncols));
-if K <= block
-  V = (monomials(X.', T, ncols) * Ct).';
-else
-  V = zeros(p, K);
-  if ~isreal(Ct) || ~isreal(X)
-    V = complex(V);
+  if K == 0 || p == 0
+    V = zeros(p, K);
+    return
   end
-  for k0 = 1:block:K
-    at = k0:min(K, k0 + block - 1);
-    V(:, at) = (monomials(X(:, at).', T, ncols) * Ct).';
+  X = full(double(X));
+  T = montab(F.n, F.d);
+  Ct = F.c.';
+  if F.sz(1) ~= 1 && F.sz(2) ~= 1
+    % The rows of F.c go row by row through F; V follows F(:).
+    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
+    Ct = Ct(:, at(:));
   end
-end
-if K == 1 && F.sz(2) ~= 1
-  V = reshape(V, F.sz(2), F.sz(1)).';
-end
+  ncols = size(Ct, 1);
+  % Points per block: about 2^20 monomial values (8 MB) in work memory, which
+  % measured faster than larger blocks while staying near the caches.
+  block = max(1, floor(2^20 / ncols));
+  if K <= block
+    V = (monomials(X.', T, ncols) * Ct).';
+  else
+    V = zeros(p, K);
+    if ~isreal(Ct) || ~isreal(X)
+      V = complex(V);
+    end
+    for k0 = 1:block:K
+      at = k0:min(K, k0 + block - 1);
+      V(:, at) = (monomials(X(:, at).', T, ncols) * Ct).';
+    end
+  end
 end
 
 function M = monomials(Xt, T, ncols)
-% Row k of M: all monomials of point k in reduced order (one point per row,
-% so that every product below runs down whole contiguous columns).
-N = size(Xt, 2);
-M = zeros(size(Xt, 1), ncols);
-if ~isreal(Xt)
-  M = complex(M);
-end
-M(:, 1) = 1;
-if ncols > 1
-  M(:, 2:N + 1) = Xt;
-end
-R = T.runs;
-for r = 1:size(R, 1)
-  M(:, R(r, 1):R(r, 2)) = M(:, R(r, 3):R(r, 4)) .* Xt(:, R(r, 5));
-end
+  % Row k of M: all monomials of point k in reduced order (one point per row,
+  % so that every product below runs down whole contiguous columns).
+  N = size(Xt, 2);
+  M = zeros(size(Xt, 1), ncols);
+  if ~isreal(Xt)
+    M = complex(M);
+  end
+  M(:, 1) = 1;
+  if ncols > 1
+    M(:, 2:N + 1) = Xt;
+  end
+  R = T.runs;
+  for r = 1:size(R, 1)
+    M(:, R(r, 1):R(r, 2)) = M(:, R(r, 3):R(r, 4)) .* Xt(:, R(r, 5));
+  end
 end
 
 function s = sizestr(X)
-s = sprintf('%dx', size(X));
-s = s(1:end - 1);
+  s = sprintf('%dx', size(X));
+  s = s(1:end - 1);
 end
 
 %!test
@@ -101,12 +119,12 @@ end
 %! X = [1+2i, 3; -1, 0.5i; 2, 1];
 %! assert (evaluate (tpoly ([2; 1], 4), X), X);
 %!test
-%! % A 2-by-2 array at one point keeps its shape; columns of V otherwise.
-%! % Entries row by row: [1, x1; x2, x1*x2] over (x1, x2), order 2.
-%! C = zeros (4, 6); C(1,1) = 1; C(2,2) = 1; C(3,3) = 1; C(4,5) = 1;
-%! F = tpoly (C, 2, 2, [2 2]);
+%! % A 2-by-2 array at one point keeps its shape; at several points the
+%! % rows follow F(:), column by column.
+%! x = tpoly (2, 2);
+%! F = [1 + 0*x(1), x(1); x(2), x(1)*x(2)];
 %! assert (evaluate (F, [3; 5]), [1 3; 5 15]);
-%! assert (evaluate (F, [3 1; 5 2]), [1 1; 3 1; 5 2; 15 2]);
+%! assert (evaluate (F, [3 1; 5 2]), [1 1; 5 2; 3 1; 15 2]);
 %!error <one point per column> evaluate (tpoly (3, 2), [1; 2])
 %!demo
 %! % The third Henon iterate (a polynomial of degree 8) at order 5 along a

@@ -5,12 +5,18 @@ function H = integ(F, k)
 %   terms of degree D of F would give degree D + 1 and are dropped.
 %   H has the shape and sub-vectors of F.
 %
+%   Errors: polytrunc:integ:nottpoly, polytrunc:integ:index (k not an integer
+%   from 1 to nvars(F)).
+%
 %   Example
 %     F = tpoly([1 0 2 0 0 0], 2, 2);    % 1 + 2*x2
 %     coeffs(integ(F, 1))               % x1 + 2*x1*x2: [0 1 0 0 2 0]
 %
 %   See also DERIV, JACOBIAN.
-H = shifted(F, k, 1, 'integ');
+  if nargin < 2
+    error('polytrunc:integ:nargin', 'integ: call integ(F, k), k the index of the variable.');
+  end
+  H = shifted(F, k, 1, 'integ');
 end
 
 %!test

@@ -1,33 +1,44 @@
 function J = jacobian(F)
 %JACOBIAN  Jacobian matrix of a Taylor map (truncated power series).
 %   J = jacobian(F) is the numel(F)-by-N tpoly of the partial derivatives
-%   of F, N = nvars(F): J(i, v) = dF_i/dx_v, with the entries of F taken in
-%   the order of its coefficient rows (row by row). J has the sub-vectors
-%   and the order D of F; its degree-D terms are zero, since they would
-%   come from terms of F above D. constant(J) is linear(F).
+%   of F, N = nvars(F): J(i, v) = dF(i)/dx_v, row i for the entry F(i) in
+%   MATLAB's linear index order (the order of F(:), column by column for a
+%   matrix-shaped F), as in linear(F). J has the sub-vectors and the order
+%   D of F; its degree-D terms are zero, since they would come from terms
+%   of F above D. constant(J) is linear(F), the Jacobian at 0.
+%
+%   Errors: polytrunc:jacobian:nottpoly (F not a tpoly).
 %
 %   Example
-%     F = tpoly([0 0 0 0 1 0; 0 0 0 1 0 0], 2, 2);   % (x1*x2, x1^2)
+%     x = tpoly(2, 2);
+%     F = [x(1)*x(2); x(1)^2];
 %     J = jacobian(F);                 % [x2 x1; 2*x1 0]
 %     evaluate(J, [3; 5])              % [5 3; 6 0]
 %
-%   See also DERIV, LIE, GRADMAT.
-if ~isa(F, 'tpoly')
-  error('polytrunc:jacobian:notTpoly', 'jacobian: F must be a tpoly, as from tpoly(n, D).');
-end
-N = sum(F.n);
-p = size(F.c, 1);
-J = F;
-J.sz = [p N];
-if N == 0 || p == 0
-  J.c = zeros(0, size(F.c, 2));
-  return;
-end
-% gradmat lists the derivatives of entry r+1 in rows r*N+1..r*N+N: the
-% p-by-N matrix row by row, the layout of a tpoly array.
-nf = [zeros(size(F.n)), F.n];
-nf(1) = p;
-J.c = gradmat(F.c, nf, [0 F.d], F.n, [0 F.d]);
+%   See also DERIV, LIE, LINEAR, GRADMAT.
+  if ~isa(F, 'tpoly')
+    error('polytrunc:jacobian:nottpoly', 'jacobian: F must be a tpoly, as from tpoly(n, D).');
+  end
+  N = sum(F.n);
+  p = size(F.c, 1);
+  J = F;
+  J.sz = [p N];
+  if N == 0 || p == 0
+    J.c = zeros(0, size(F.c, 2));
+    return
+  end
+  c = F.c;
+  if F.sz(1) ~= 1 && F.sz(2) ~= 1
+    % Row i of J is F(i): the rows of F.c, row by row through F, in the
+    % order of F(:).
+    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
+    c = c(at(:), :);
+  end
+  % gradmat lists the derivatives of entry r+1 in rows r*N+1..r*N+N: the
+  % p-by-N matrix row by row, the layout of a tpoly array.
+  nf = [zeros(size(F.n)), F.n];
+  nf(1) = p;
+  J.c = gradmat(c, nf, [0 F.d], F.n, [0 F.d]);
 end
 
 %!test
@@ -44,3 +55,11 @@ end
 %! % A 1-by-2 row: the 2-by-1 Jacobian, complex kept.
 %! F = tpoly ([0 1i 0; 0 0 1], 1, 2, [1 2]);   % [i*x, x^2]
 %! assert (evaluate (jacobian (F), 2), [1i; 4]);
+%!test
+%! % A 2-by-2 F: the rows of J, and constant(J), follow F(:) as linear(F).
+%! x = tpoly (2, 3);
+%! F = [x(1), 2*x(1); 3*x(2), 4*x(1)*x(2) + 5*x(2)];
+%! J = jacobian (F);
+%! assert (constant (J), [1 0; 0 3; 2 0; 0 5]);
+%! assert (constant (J), linear (F));
+%! assert (evaluate (J, [2; 7]), [1 0; 0 3; 2 0; 28 13]);

@@ -1,41 +1,59 @@
 function H = lie(F, G)
 %LIE  Lie derivative of a Taylor map (truncated power series) along a vector field.
 %   H = lie(F, G) is the derivative of the tpoly F along the vector field
-%   G: H = sum over v of G_v * dF/dx_v, entry by entry, truncated at the
+%   G: H = sum over v of G(v) * dF/dx_v, entry by entry, truncated at the
 %   smaller of the two orders. G has one component per variable of F
-%   (numel(G) = nvars(F)) and the sub-vectors of F. H has the shape of F;
-%   real and complex mix into complex. lie(x, G), x the variables, is G;
-%   applied k times it gives the terms T^k/k! L_G^k(x) of the Lie series
-%   of the flow of x' = G(x) (see flow).
+%   (numel(G) = nvars(F)), G(v) in MATLAB's linear index order (the order
+%   of G(:), column by column for a matrix-shaped G) the component along
+%   x_v, and the sub-vectors of F. H has the shape of F, each entry F(i,j)
+%   differentiated; real and complex mix into complex. lie(x, G), x the
+%   variables, is G; applied k times it gives the terms T^k/k! L_G^k(x) of
+%   the Lie series of the flow of x' = G(x) (see flow).
+%
+%   Errors: polytrunc:lie:nottpoly (F or G not a tpoly),
+%   polytrunc:lie:subvectors (G over other sub-vectors than F),
+%   polytrunc:lie:components (numel(G) is not nvars(F)).
 %
 %   Example
-%     R = tpoly([0 0 1 0 0 0; 0 -1 0 0 0 0], 2, 2);  % rotation field (x2, -x1)
-%     F = tpoly([0 0 0 0 1 0], 2, 2);                % x1*x2
-%     coeffs(lie(F, R))               % x2^2 - x1^2: [0 0 0 -1 0 1]
+%     x = tpoly(2, 2);
+%     R = [x(2); -x(1)];               % the rotation field
+%     char(lie(x(1)*x(2), R))          % x2^2 - x1^2: '-x1^2 + x2^2'
 %
 %   See also FLOW, LIEBRACKET, JACOBIAN, LIEDV.
-try
-  % (isequal is an m-file, slow beside the plug-in on small maps.)
-  if numel(F.n) ~= numel(G.n) || any(F.n ~= G.n)
+  if nargin < 2
+    error('polytrunc:lie:nargin', 'lie: call lie(F, G), G the vector field.');
+  end
+  if ~isa(F, 'tpoly') || ~isa(G, 'tpoly') || numel(F.n) ~= numel(G.n) || any(F.n ~= G.n) || ...
+     size(G.c, 1) ~= sum(F.n)
     checkfield('lie', F, G, 'the vector field G');
   end
-  [f, d] = outer(F, G);
-  % The plug-in checks the counts: one component of G per variable.
-  nf = [zeros(size(F.n)), F.n];
-  nf(1) = size(f, 1);
-  h = liedv(f, nf, [0 F.d], G.c, [F.n, F.n], [0 G.d], [0 d]);
-catch err
-  checkfield('lie', F, G, 'the vector field G');
-  d = min(F.d, G.d);
-  h = zeros(size(F.c, 1), ntrmsum(sum(F.n), 0, d));
-  if sum(F.n) > 0 && size(F.c, 1) > 0
-    % Not a misuse: let the plug-in say what it met.
-    rethrow(err);
+  p = size(F.c, 1);
+  N = sum(F.n);
+  if N == 0 || p == 0
+    % Nothing to differentiate: the derivative of a constant.
+    d = min(F.d, G.d);
+    h = zeros(p, ntrmsum(N, 0, d));
+  else
+    [f, d] = outer(F, G);
+    g = G.c;
+    if G.sz(1) ~= 1 && G.sz(2) ~= 1
+      % The rows of G.c go row by row through G; x_v pairs with G(v).
+      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
+      g = g(at(:), :);
+    end
+    nf = sizemat(F);
+    dg = [0 G.d];
+    % A field without constant part goes in over its degrees 1..D (no
+    % copy below about 20 columns, where it costs more than the call).
+    if size(g, 2) > 20 && ~any(g(:, 1))
+      g = g(:, 2:end);
+      dg(1) = 1;
+    end
+    h = liedv(f, nf, [0 F.d], g, [F.n, F.n], dg, [0 d]);
   end
-end
-H = F;
-H.c = h;
-H.d = d;
+  H = F;
+  H.c = h;
+  H.d = d;
 end
 
 %!test
@@ -63,3 +81,9 @@ end
 %! assert (coeffs (lie (tpoly (1, 1), tpoly ([1i 0], 1, 1))), [1i 0]);
 %!error <one component per variable> lie (tpoly (2, 2), tpoly (zeros (3, 6), 2, 2))
 %!error <sub-vectors> lie (tpoly ([1; 1], 2), tpoly (2, 2))
+%!test
+%! % A 2-by-2 field goes in column by column, as G(:): along
+%! % G(:) = (x1, 0, 0, 1), F = x1 + x2 + x3*x4 changes at the rate x1 + x3.
+%! x = tpoly (4, 2);
+%! G = [x(1), 0*x(1); 0*x(1), 1 + 0*x(1)];
+%! assert (coeffs (lie (x(1) + x(2) + x(3)*x(4), G)), coeffs (x(1) + x(3)));

@@ -5,30 +5,45 @@ function Z = liebracket(X, Y)
 %   lie(Y, X) - lie(X, Y), so that for every map h
 %     lie(lie(h, Y), X) - lie(lie(h, X), Y) = lie(h, Z).
 %   X and Y have one component per variable and the same sub-vectors; Z is
-%   a column, truncated at the smaller order. Where X and Y have no
-%   constant part the identity holds at every order kept; a constant part
-%   lowers degrees, so then terms dropped above the order reach the top
-%   degrees of the two sides differently.
+%   a column, truncated at the smaller order. The components of a
+%   matrix-shaped field are taken in MATLAB's linear index order (X(:)).
+%   Where X and Y have no constant part the identity holds at every order
+%   kept; a constant part lowers degrees, so then terms dropped above the
+%   order reach the top degrees of the two sides differently.
+%
+%   Errors: polytrunc:liebracket:nottpoly, polytrunc:liebracket:subvectors,
+%   polytrunc:liebracket:components.
 %
 %   Example
-%     X = tpoly([0 1 0 0 0 0; 0 0 0 0 0 0], 2, 2);    % x1 d/dx1
-%     Y = tpoly([0 0 0 0 0 0; 0 0 0 1 0 0], 2, 2);    % x1^2 d/dx2
-%     coeffs(liebracket(X, Y))         % 2*x1^2 d/dx2: [0 0 0 0 0 0; 0 0 0 2 0 0]
+%     x = tpoly(2, 2);
+%     X = [x(1); 0*x(1)];              % x1 d/dx1
+%     Y = [0*x(1); x(1)^2];            % x1^2 d/dx2
+%     char(liebracket(X, Y))           % 2*x1^2 d/dx2: the lines '0', '2*x1^2'
 %
 %   See also LIE, FLOW.
-try
-  % Each call checks that its field has one component per variable of the
-  % other and the same sub-vectors.
+  if nargin < 2
+    error('polytrunc:liebracket:nargin', 'liebracket: call liebracket(X, Y), two vector fields.');
+  end
+  if ~isa(X, 'tpoly') || ~isa(Y, 'tpoly') || numel(X.n) ~= numel(Y.n) || any(X.n ~= Y.n) || ...
+     size(X.c, 1) ~= sum(X.n) || size(Y.c, 1) ~= sum(X.n)
+    checkfield('liebracket', X, X, 'X');
+    checkfield('liebracket', X, Y, 'Y');
+  end
+  X = ascolumn(X);
+  Y = ascolumn(Y);
   A = lie(Y, X);
   B = lie(X, Y);
-catch err
-  checkfield('liebracket', X, X, 'X');
-  checkfield('liebracket', X, Y, 'Y');
-  rethrow(err);
+  Z = A;
+  Z.c = A.c - B.c;
 end
-Z = A;
-Z.c = A.c - B.c;
-Z.sz = [size(A.c, 1) 1];
+
+function F = ascolumn(F)
+  % F(:): a column of the entries, column by column.
+  if F.sz(1) ~= 1 && F.sz(2) ~= 1
+    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
+    F.c = F.c(at(:), :);
+  end
+  F.sz = [size(F.c, 1) 1];
 end
 
 %!test

@@ -1,38 +1,50 @@
 function H = translate(F, a)
 %TRANSLATE  Re-expansion of a Taylor map (truncated power series) about a point.
 %   H = translate(F, a) is the tpoly of x -> F(a + x): F expanded about the
-%   point a (a numeric vector of nvars(F) values, real or complex), with
-%   the shape, sub-vectors and order of F. F is a polynomial, so H is
-%   exact: evaluate(H, x) = evaluate(F, a + x). translate(H, -a) gives F
-%   back.
+%   point a (a numeric vector of nvars(F) finite values, real or complex),
+%   with the shape, sub-vectors and order of F, each entry F(i,j)
+%   re-expanded. F is a polynomial, so H is exact: evaluate(H, x) =
+%   evaluate(F, a + x). translate(H, -a) gives F back.
+%
+%   Errors: polytrunc:translate:nottpoly (F not a tpoly),
+%   polytrunc:translate:point (a not a vector of nvars(F) numbers),
+%   polytrunc:translate:nonfinite (NaN or Inf in a).
 %
 %   Example
-%     F = tpoly([0 0 1], 1, 2);          % x^2
-%     coeffs(translate(F, 3))           % (3 + x)^2 = 9 + 6x + x^2: [9 6 1]
+%     x = tpoly(1, 2);
+%     coeffs(translate(x^2, 3))        % (3 + x)^2 = 9 + 6x + x^2: [9 6 1]
 %
 %   See also COMPOSE, EVALUATE.
-if ~isa(F, 'tpoly')
-  error('polytrunc:translate:notTpoly', 'translate: F must be a tpoly, as from tpoly(n, D).');
-end
-N = sum(F.n);
-if ~isnumeric(a) || (~isvector(a) && ~isempty(a)) || numel(a) ~= N
-  error('polytrunc:translate:point', ['translate: a must be a numeric vector of %d values, ', ...
-        'one per variable of F.'], N);
-end
-if N == 0 || size(F.c, 1) == 0
+  if nargin < 2
+    error('polytrunc:translate:nargin', 'translate: call translate(F, a), a the point.');
+  end
+  if ~isa(F, 'tpoly')
+    error('polytrunc:translate:nottpoly', 'translate: F must be a tpoly, as from tpoly(n, D).');
+  end
+  N = sum(F.n);
+  if ~isnumeric(a) || (~isvector(a) && ~isempty(a)) || numel(a) ~= N
+    error('polytrunc:translate:point', ['translate: a must be a numeric vector of %d values, ', ...
+          'one per variable of F.'], N);
+  end
+  if ~all(isfinite(a(:)))
+    error('polytrunc:translate:nonfinite', ['translate: the point a has NaN or Inf entries; ', ...
+          'give a finite point.']);
+  end
+  a = full(double(a(:)));
+  if N == 0 || size(F.c, 1) == 0 || ~any(a)
+    H = F;
+    return
+  end
+  f = F.c;
+  if isreal(f) && ~isreal(a)
+    f = complex(f);
+  end
+  % The inner map a + x is linear, over its degrees 0..1, so no term of F
+  % is lost to the truncation.
+  nf = sizemat(F);
+  h = subst(f, nf, [0 F.d], [a, eye(N)], [F.n, F.n], [0 1], [0 F.d]);
   H = F;
-  return;
-end
-f = F.c;
-a = double(a(:));
-if isreal(f) && ~isreal(a)
-  f = complex(f);
-end
-% The inner map a + x is linear, so no term of F is lost to the truncation.
-nf = sizemat(F);
-h = subst(f, nf, [0 F.d], [a, eye(N)], [F.n, F.n], [0 1], [0 F.d]);
-H = F;
-H.c = h;
+  H.c = h;
 end
 
 %!test
@@ -48,3 +60,4 @@ end
 %! % A complex point makes a real map complex.
 %! assert (coeffs (translate (tpoly ([0 0 1], 1, 2), 1i)), [-1 2i 1], 1e-15);
 %!error <vector of 2 values> translate (tpoly (2, 2), [1 2 3])
+%!error <NaN or Inf> translate (tpoly (2, 2), [1 NaN])

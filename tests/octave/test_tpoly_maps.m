@@ -3,8 +3,10 @@ function test_tpoly_maps()
   % coefficient layout, composition against direct iteration, flows against
   % the matrix exponential and the group law, inversion by composition,
   % Jacobians against finite differences, the bracket identity, derivatives
-  % and antiderivatives, complex promotion and every misuse.
-  rand("seed", 11);
+  % and antiderivatives, complex promotion, the entry order of
+  % matrix-shaped values, maps without variables, inner maps without
+  % constant part, and every misuse.
+  testrng('seed', 11);
   check_evaluate();
   check_compose();
   check_translate();
@@ -13,8 +15,11 @@ function test_tpoly_maps()
   check_mapinv();
   check_bracket();
   check_complex_promotion();
+  check_entry_order();
+  check_no_variables();
+  check_degree_ranges();
   check_errors();
-  printf("tpoly maps: all checks pass\n");
+  fprintf('tpoly maps: all checks pass\n');
 end
 
 function F = random_map(p, n, D, nonconstant)
@@ -23,7 +28,7 @@ function F = random_map(p, n, D, nonconstant)
   N = sum(n);
   E = reduced_exponents(n, 0, D);
   scale = 0.5 .^ sum(E, 2)';
-  C = (rand(p, rows(E)) - 0.5) .* scale;
+  C = (testrng(p, size(E, 1)) - 0.5) .* scale;
   if nargin > 3 && nonconstant
     C(:, 1) = 0;
   end
@@ -34,8 +39,8 @@ function V = by_definition(F, X)
   % Values of F at the columns of X from the exponents of its columns.
   [C, n, D] = coeffs(F);
   E = reduced_exponents(n, 0, D);
-  V = zeros(rows(C), columns(X));
-  for k = 1:columns(X)
+  V = zeros(size(C, 1), size(X, 2));
+  for k = 1:size(X, 2)
     V(:, k) = C * monomial_values(E, X(:, k));
   end
 end
@@ -45,19 +50,19 @@ function check_evaluate()
   % count of points beyond one block of work memory; against the
   % definition and against pows point by point.
   cases = {[3], 4; [2; 1], 5; [1; 0; 2], 3; [2; 2; 1], 4; [4], 0};
-  for k = 1:rows(cases)
+  for k = 1:size(cases, 1)
     [n, D] = cases{k, :};
     F = random_map(3, n, D);
-    X = rand(sum(n), 7) - 0.5;
+    X = testrng(sum(n), 7) - 0.5;
     assert(evaluate(F, X), by_definition(F, X), 1e-14);
-    Z = X + 1i * (rand(size(X)) - 0.5);
+    Z = X + 1i * (testrng(size(X)) - 0.5);
     assert(evaluate(F, Z), by_definition(F, Z), 1e-14);
   end
   F = random_map(6, 6, 8);
-  X = rand(6, 1500) - 0.5;
+  X = testrng(6, 1500) - 0.5;
   [C, n, D] = coeffs(F);
-  M = zeros(columns(C), columns(X));
-  for k = 1:columns(X)
+  M = zeros(size(C, 2), size(X, 2));
+  for k = 1:size(X, 2)
     M(:, k) = pows(X(:, k), n, [0 D]);
   end
   assert(evaluate(F, X), C * M, 1e-13);
@@ -69,7 +74,7 @@ function check_evaluate()
   assert(evaluate(tpoly([5; 6], zeros(0, 1), 3), zeros(0, 4)), repmat([5; 6], 1, 4));
   % A real map at one point of a 2-by-3 array keeps the shape, entries
   % row by row.
-  C = rand(6, ntrmsum(2, 0, 2));
+  C = testrng(6, ntrmsum(2, 0, 2));
   F = tpoly(C, 2, 2, [2 3]);
   v = C * pows([0.3; -0.6], 2, [0 2]);
   assert(evaluate(F, [0.3; -0.6]), reshape(v, 3, 2).', 1e-15);
@@ -91,7 +96,7 @@ function check_compose()
     G = compose(H, G);
   end
   h = @(p) [1 + p(2, :) - a * p(1, :).^2; b * p(1, :)];
-  X = 1e-3 * (rand(2, 9) - 0.5);
+  X = 1e-3 * (testrng(2, 9) - 0.5);
   Y = X;
   for k = 1:4
     Y = h(Y);
@@ -108,7 +113,7 @@ function check_compose()
   assert(nH, [1; 2]);
   sizes = [1e-2 1e-3];
   err = zeros(size(sizes));
-  X = rand(3, 5) - 0.5;
+  X = testrng(3, 5) - 0.5;
   for k = 1:numel(sizes)
     Xs = sizes(k) * X;
     err(k) = max(max(abs(evaluate(H, Xs) - evaluate(F, evaluate(G, Xs)))));
@@ -118,15 +123,15 @@ function check_compose()
   L = random_map(3, [1; 2], 1);
   L = tpoly([coeffs(L), zeros(3, ntrmsum(3, 0, 4) - 4)], [1; 2], 4);
   F = random_map(2, [2; 1], 4);
-  X = rand(3, 6) - 0.5;
+  X = testrng(3, 6) - 0.5;
   assert(evaluate(compose(F, L), X), evaluate(F, evaluate(L, X)), 1e-14);
 end
 
 function check_translate()
   for n = {[2], [1; 2]}
     F = random_map(2, n{1}, 5);
-    a = rand(sum(n{1}), 1) - 0.5;
-    X = rand(sum(n{1}), 6) - 0.5;
+    a = testrng(sum(n{1}), 1) - 0.5;
+    X = testrng(sum(n{1}), 6) - 0.5;
     assert(evaluate(translate(F, a), X), evaluate(F, X + a), 1e-13);
     assert(coeffs(translate(translate(F, a), -a)), coeffs(F), 1e-13);
   end
@@ -138,9 +143,9 @@ function check_derivatives()
   F = random_map(2, [2; 1], 4);
   J = jacobian(F);
   assert(size(J), [2 3]);
-  X = rand(3, 4) - 0.5;
+  X = testrng(3, 4) - 0.5;
   step = 1e-5;
-  for k = 1:columns(X)
+  for k = 1:size(X, 2)
     Jx = evaluate(J, X(:, k));
     for v = 1:3
       e = zeros(3, 1);
@@ -162,7 +167,7 @@ function check_derivatives()
     assert(back(:, 1:top - 1), C(:, 1:top - 1), 1e-15);
     X0 = X;
     X0(v, :) = 0;
-    assert(evaluate(I, X0), zeros(2, columns(X)), 1e-16);
+    assert(evaluate(I, X0), zeros(2, size(X, 2)), 1e-16);
   end
 end
 
@@ -171,7 +176,7 @@ function check_flow()
   for c = {[3], 2, 0.4; [2; 1], 5, -1.3; [1; 1; 2], 3, 2.5}'
     [n, D, T] = c{:};
     N = sum(n);
-    A = rand(N) - 0.5;
+    A = testrng(N) - 0.5;
     C = zeros(N, ntrmsum(N, 0, D));
     C(:, 2:N + 1) = A;
     [P, ~, dP] = coeffs(flow(tpoly(C, n, D), T));
@@ -201,7 +206,7 @@ function check_mapinv()
     Fc = coeffs(F);
     Fc(:, 2:sum(n) + 1) = Fc(:, 2:sum(n) + 1) + eye(sum(n));
     if cplx
-      Fc = Fc + 0.1i * (rand(size(Fc)) - 0.5) .* (Fc != 0);
+      Fc = Fc + 0.1i * (testrng(size(Fc)) - 0.5) .* (Fc ~= 0);
     end
     F = tpoly(Fc, n, D);
     G = mapinv(F);
@@ -243,13 +248,13 @@ function check_complex_promotion()
   % calculation, done here through real and imaginary parts by linearity
   % or by evaluation of exact polynomials.
   F = random_map(2, [2; 1], 3);
-  X = rand(3, 4) - 0.5;
+  X = testrng(3, 4) - 0.5;
   % compose with a complex linear map: exact, check at points.
   L = zeros(3, ntrmsum(3, 0, 3));
-  L(:, 2:4) = rand(3) + 1i * rand(3);
+  L(:, 2:4) = testrng(3) + 1i * testrng(3);
   L = tpoly(L, [2; 1], 3);
   H = compose(F, L);
-  assert(! isreal(coeffs(H)));
+  assert(~isreal(coeffs(H)));
   assert(evaluate(H, X), by_definition(F, evaluate(L, X)), 1e-14);
   % lie is linear in the field: along G1 + i G2 it is lie(F, G1) + i lie(F, G2).
   G1 = random_map(3, [2; 1], 3);
@@ -278,36 +283,193 @@ function check_errors()
   xs = tpoly([1; 1], 3);
   bad = tpoly(zeros(3, ntrmsum(2, 0, 3)), 2, 3);
   cases = {
-    @() evaluate(x2, [1; 2; 3]),           "polytrunc:evaluate:points"
-    @() evaluate(x2, "ab"),                 "polytrunc:evaluate:points"
-    @() compose(x2, x3),                    "polytrunc:compose:components"
-    @() compose(x2, [1; 2]),                "polytrunc:compose:notTpoly"
-    @() translate(x2, [1 2 3]),             "polytrunc:translate:point"
-    @() deriv(x2, 3),                       "polytrunc:deriv:index"
-    @() deriv(x2, 1.5),                     "polytrunc:deriv:index"
-    @() integ(x2, 0),                       "polytrunc:integ:index"
-    @() lie(x2, xs),                        "polytrunc:lie:subvectors"
-    @() lie(x2, bad),                       "polytrunc:lie:components"
-    @() liebracket(x2, x3),                 "polytrunc:liebracket:subvectors"
-    @() flow(x2, [1 2]),                    "polytrunc:flow:time"
-    @() flow(bad, 1),                       "polytrunc:flow:components"
-    @() flow(tpoly([0 1], 1, 1), 1e4),      "polytrunc:flow:convergence"
-    @() mapinv(tpoly([0 1 1; 0 2 2], 2, 1)), "polytrunc:mapinv:singular"
-    @() mapinv(tpoly([1 1 0; 0 0 1], 2, 1)), "polytrunc:mapinv:constant"
-    @() mapinv(tpoly([0 1 0 0; 0 0 1 0], 3, 1)), "polytrunc:mapinv:components"
-    @() mapinv(tpoly(zeros(2, 1), 2, 0)),   "polytrunc:mapinv:singular"
+    @() evaluate(x2, [1; 2; 3]),           'polytrunc:evaluate:points'
+    @() evaluate(x2, 'ab'),                 'polytrunc:evaluate:points'
+    @() compose(x2, x3),                    'polytrunc:compose:components'
+    @() compose(x2, [1; 2]),                'polytrunc:compose:nottpoly'
+    @() compose([1; 2], x2),                'polytrunc:compose:nottpoly'
+    @() evaluate([1 2], x2),                'polytrunc:evaluate:nottpoly'
+    @() evaluate(x2),                       'polytrunc:evaluate:nargin'
+    @() compose(x2),                        'polytrunc:compose:nargin'
+    @() translate(x2),                      'polytrunc:translate:nargin'
+    @() deriv(x2),                          'polytrunc:deriv:nargin'
+    @() lie(x2),                            'polytrunc:lie:nargin'
+    @() evaluate(x2, true(2, 1)),           'polytrunc:evaluate:points'
+    @() evaluate(x2, {1; 2}),               'polytrunc:evaluate:points'
+    @() evaluate(x2, ones(2, 2, 2)),        'polytrunc:evaluate:points'
+    @() evaluate(x2, [1 NaN; 2 3]),         'polytrunc:evaluate:nonfinite'
+    @() evaluate(x2, [Inf; 2]),             'polytrunc:evaluate:nonfinite'
+    @() translate(x2, [1 2 3]),             'polytrunc:translate:point'
+    @() translate(x2, ones(2)),             'polytrunc:translate:point'
+    @() translate(x2, 'ab'),                'polytrunc:translate:point'
+    @() translate(x2, x2),                  'polytrunc:translate:point'
+    @() translate(x2, [1 -Inf]),            'polytrunc:translate:nonfinite'
+    @() deriv(x2, NaN),                     'polytrunc:deriv:index'
+    @() deriv(x2, Inf),                     'polytrunc:deriv:index'
+    @() deriv(x2, [1 2]),                   'polytrunc:deriv:index'
+    @() deriv(x2, 1i),                      'polytrunc:deriv:index'
+    @() deriv(x2, '1'),                     'polytrunc:deriv:index'
+    @() deriv(tpoly(5, [], 2), 1),          'polytrunc:deriv:index'
+    @() integ(x2, NaN),                     'polytrunc:integ:index'
+    @() lie(x2, [1; 2]),                    'polytrunc:lie:nottpoly'
+    @() liebracket(x2, 1),                  'polytrunc:liebracket:nottpoly'
+    @() liebracket(bad, bad),               'polytrunc:liebracket:components'
+    @() mapinv(x2 + NaN * x2(1)^2),         'polytrunc:mapinv:nonfinite'
+    @() mapinv(tpoly([0 Inf 0; 0 0 1], 2, 1)), 'polytrunc:mapinv:nonfinite'
+    @() mapinv(tpoly(5, [], 2)),            'polytrunc:mapinv:components'
+    @() deriv(x2, 3),                       'polytrunc:deriv:index'
+    @() deriv(x2, 1.5),                     'polytrunc:deriv:index'
+    @() integ(x2, 0),                       'polytrunc:integ:index'
+    @() lie(x2, xs),                        'polytrunc:lie:subvectors'
+    @() lie(x2, bad),                       'polytrunc:lie:components'
+    @() liebracket(x2, x3),                 'polytrunc:liebracket:subvectors'
+    @() flow(x2, [1 2]),                    'polytrunc:flow:time'
+    @() flow(bad, 1),                       'polytrunc:flow:components'
+    @() flow(tpoly([0 1], 1, 1), 1e4),      'polytrunc:flow:convergence'
+    @() mapinv(tpoly([0 1 1; 0 2 2], 2, 1)), 'polytrunc:mapinv:singular'
+    @() mapinv(tpoly([1 1 0; 0 0 1], 2, 1)), 'polytrunc:mapinv:constant'
+    @() mapinv(tpoly([0 1 0 0; 0 0 1 0], 3, 1)), 'polytrunc:mapinv:components'
+    @() mapinv(tpoly(zeros(2, 1), 2, 0)),   'polytrunc:mapinv:singular'
   };
-  for k = 1:rows(cases)
+  for k = 1:size(cases, 1)
     [f, id] = cases{k, :};
     try
       f();
-      error("test_tpoly_maps:noerror", "no error from %s", func2str(f));
+      error('test_tpoly_maps:noerror', 'no error from %s', func2str(f));
     catch err
-      name = strsplit(id, ":"){2};
-      if !strcmp(err.identifier, id) || !strncmp(err.message, [name ": "], numel(name) + 2)
-        error("test_tpoly_maps:wrongerror", "%s: got %s (%s), expected %s", func2str(f), ...
+      parts = strsplit(id, ':');
+      name = parts{2};
+      if ~strcmp(err.identifier, id) || ~strncmp(err.message, [name ': '], numel(name) + 2)
+        error('test_tpoly_maps:wrongerror', '%s: got %s (%s), expected %s', func2str(f), ...
               err.identifier, err.message, id);
       end
     end
+  end
+end
+
+function k = linear_rows(p, q)
+  % Row k of the coefficient matrix of a p-by-q tpoly holds entry
+  % (floor((k-1)/q)+1, mod(k-1,q)+1); the entry F(j) of MATLAB's linear
+  % index, (mod(j-1,p)+1, floor((j-1)/p)+1), is row k(j).
+  j = (1:p * q)';
+  k = mod(j - 1, p) * q + floor((j - 1) / p) + 1;
+end
+
+function check_entry_order()
+  % Matrix-shaped values: what a user sees follows F(:), column by column,
+  % while tpoly(C, n, D, [p q]) takes C row by row.
+  n = [2; 1];
+  D = 3;
+  nc = ntrmsum(3, 0, D);
+  p = 2;
+  q = 3;
+  C = testrng(p * q, nc) - 0.5;
+  F = tpoly(C, n, D, [p q]);
+  lin = linear_rows(p, q);
+  X = testrng(3, 5) - 0.5;
+  % evaluate: numel(F)-by-K, row j the values of F(j); one point: the shape.
+  V = evaluate(F, X);
+  assert(size(V), [p * q, 5]);
+  assert(V, by_definition(tpoly(C(lin, :), n, D), X), 1e-14);
+  V1 = evaluate(F, X(:, 1));
+  assert(size(V1), [p q]);
+  assert(V1(:), V(:, 1), 1e-15);
+  % jacobian: row j the gradient of F(j), and constant(J) is linear(F).
+  J = jacobian(F);
+  assert(size(J), [p * q, 3]);
+  assert(constant(J), linear(F));
+  assert(constant(J), C(lin, 2:4));
+  step = 1e-5;
+  Jx = evaluate(J, X(:, 2));
+  for v = 1:3
+    e = zeros(3, 1);
+    e(v) = step;
+    fd = (evaluate(F, X(:, 2) + e) - evaluate(F, X(:, 2) - e)) / (2 * step);
+    assert(Jx(:, v), fd(:), 1e-9);
+  end
+  % compose: x_k takes G(k) of a 2-by-2 G, the same as G(:).
+  x = tpoly(4, D);
+  Hc = testrng(2, ntrmsum(4, 0, D)) - 0.5;
+  H = tpoly(Hc, 4, D);
+  Gc = testrng(4, ntrmsum(4, 0, D)) - 0.5;
+  Gc(:, 1) = 0;
+  G = tpoly(Gc, 4, D, [2 2]);
+  Gcol = tpoly(Gc(linear_rows(2, 2), :), 4, D);
+  assert(coeffs(compose(H, G)), coeffs(compose(H, Gcol)));
+  X4 = 1e-3 * (testrng(4, 3) - 0.5);
+  % exact for degrees <= D, and degree D+1.. terms of size 1e-12 at 1e-3
+  assert(evaluate(compose(H, G), X4), by_definition(H, evaluate(G, X4)), 1e-11);
+  % lie: the component along x_v is G(v).
+  Fs = tpoly(testrng(1, ntrmsum(4, 0, D)) - 0.5, 4, D);
+  assert(coeffs(lie(Fs, G)), coeffs(lie(Fs, Gcol)));
+  lin4 = zeros(1, ntrmsum(4, 0, D));
+  lin4(2:5) = [1 10 100 1000];
+  % the derivative of x1 + 10 x2 + 100 x3 + 1000 x4 along G is
+  % G(1) + 10 G(2) + 100 G(3) + 1000 G(4), entries of G(:)
+  expected = [1 10 100 1000] * Gc(linear_rows(2, 2), :);
+  assert(coeffs(lie(tpoly(lin4, 4, D), G)), expected, 1e-14);
+  % liebracket of matrix-shaped fields: the bracket of the columns.
+  Y = tpoly(testrng(4, ntrmsum(4, 0, D)) - 0.5, 4, D, [2 2]);
+  Yc = coeffs(Y);
+  Ycol = tpoly(Yc(linear_rows(2, 2), :), 4, D);
+  assert(coeffs(liebracket(G, Y)), coeffs(liebracket(Gcol, Ycol)));
+  % mapinv: component k is F(k); the inverse is a column.
+  Mc = Gc;
+  Mc(:, 2:5) = Mc(:, 2:5) + 2 * eye(4);
+  M = tpoly(Mc, 4, D, [2 2]);
+  Minv = mapinv(M);
+  assert(size(Minv), [4 1]);
+  Mcol = tpoly(Mc(linear_rows(2, 2), :), 4, D);
+  assert(coeffs(compose(Minv, Mcol)), coeffs(x), 1e-12);
+  % M(Minv(y)) = y with F(k) = y_k, stored row by row
+  I = coeffs(x);
+  E = zeros(size(I));
+  E(linear_rows(2, 2), :) = I;
+  assert(coeffs(compose(M, Minv)), E, 1e-12);
+end
+
+function check_no_variables()
+  % A map without variables (sub-vectors [], 0 or [0; 0]) is a map of
+  % constants: every map function takes it.
+  for n = {zeros(0, 1), 0, [0; 0]}
+    F = tpoly([5; 6], n{1}, 3);
+    assert(evaluate(F, zeros(0, 4)), repmat([5; 6], 1, 4));
+    assert(evaluate(F, zeros(0, 1)), [5; 6]);
+    J = jacobian(F);
+    assert(size(J), [2 0]);
+    assert(coeffs(translate(F, zeros(0, 1))), [5; 6]);
+    E = tpoly(zeros(0, 1), n{1}, 3);
+    assert(coeffs(lie(F, E)), [0; 0]);
+    assert(size(liebracket(E, E)), [0 1]);
+    assert(size(mapinv(E)), [0 1]);
+    % F of no variables after any inner map of no components: its constants
+    % over the inner map's variables.
+    assert(coeffs(compose(F, tpoly(zeros(0, 3), 1, 2))), [5 0 0; 6 0 0]);
+    % an inner map of constants into a map with variables: the value there
+    x = tpoly(2, 3);
+    K = compose(1 + x(1) * x(2) + x(2)^3, tpoly([2; 3], n{1}, 3));
+    assert(coeffs(K), 1 + 2 * 3 + 27);
+  end
+end
+
+function check_degree_ranges()
+  % An inner map or field without constant part goes to the plug-in over
+  % its degrees 1..D: the same numbers, bit for bit, as over 0..D, and the
+  % composition exact to rounding against evaluation.
+  for c = {6, 4; [2; 1], 6; 2, 3}'
+    [n, D] = c{:};
+    N = sum(n);
+    F = random_map(N, n, D);
+    G = random_map(N, n, D, true);
+    [f, ~, ~] = coeffs(F);
+    g = coeffs(G);
+    nf = [zeros(numel(n), 1), n];
+    nf(1) = N;
+    full_range = subst(f, nf, [0 D], g, [n, n], [0 D], [0 D]);
+    assert(isequal(coeffs(compose(F, G)), full_range));
+    assert(isequal(coeffs(lie(F, G)), liedv(f, nf, [0 D], g, [n, n], [0 D], [0 D])));
+    X = 1e-2 * (testrng(N, 3) - 0.5);
+    tail = max(max(abs(evaluate(compose(F, G), X) - by_definition(F, evaluate(G, X)))));
+    assert(tail < 1e-2^(D + 1) * 10);
   end
 end
