@@ -192,18 +192,20 @@ function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
   % The Lie series sum over k of s^k/k! L_g^k(f) over degrees 0..d, and the
   % largest ratio, row by row, of a term to the sum (Inf where the series
   % did not converge within 300 terms). g is the field over degrees lo..d;
-  % with lo = 1 every term after f has no constant part. The constant part
-  % of a term has no derivative, so only degrees 1..d go to liedv.
-  S = f;
+  % with lo = 1 every term after f has no constant part, and the sum is
+  % kept over degrees 1..d. The constant part of a term has no
+  % derivative, so only degrees 1..d go to liedv.
+  S = f(:, lo + 1:end);
   top = zeros(size(f, 1), 1);
   term = f(:, 2:end);
   small = 0;
+  growth = Inf;
   for k = 1:300
     if promote && isreal(term)
       term = complex(term);
     end
     term = liedv(term, nf, [1 d], g, ng, [lo d], [lo d]) * (s / k);
-    S(:, lo + 1:end) = S(:, lo + 1:end) + term;
+    S = S + term;
     size_rows = max(abs(term), [], 2);
     top = max(top, size_rows);
     size_term = max(size_rows);
@@ -218,10 +220,12 @@ function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
       small = 0;
     end
     if small == 2
-      sums = max(abs(S), [], 2);
-      growth = max(top ./ max(sums, realmin));
-      if all(top == 0)
-        growth = 0;
+      if lo == 1
+        S = [f(:, 1), S];
+      end
+      growth = 0;
+      if any(top > 0)
+        growth = max(top ./ max(max(abs(S), [], 2), realmin));
       end
       return;
     end
@@ -230,7 +234,6 @@ function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
     end
   end
   S = [];
-  growth = Inf;
 end
 
 function f = as_outer(f, g)
