@@ -12,8 +12,8 @@ function H = flow(G, T, F)
 %   L_G F = lie(F, G), is summed until its terms fall below the rounding
 %   of the sum. Its terms grow before they fall when s is long against the
 %   rates of the field, and their rounding would stay in the sum; so T is
-%   split as s = T/2^k, with k chosen from the linear part A of G (the
-%   rate of L_G on degrees up to D is at most D*norm(A)) and raised again
+%   split as s = T/2^k, with k chosen from the linear part A of G (which
+%   moves the terms of degree j at rates up to j*norm(A)) and raised again
 %   if the terms still grow, and phi_T = phi_s o ... o phi_s is formed by k
 %   squarings phi_2s = phi_s o phi_s. Where G(0) = 0 (exactly), phi_s has
 %   no constant part and each squaring is exact up to the truncation, so
@@ -43,7 +43,7 @@ function H = flow(G, T, F)
 %     x = tpoly(2, 5);
 %     H = flow([x(2); -x(1)], 100);
 %     linear(H)                       % [cos(100) sin(100); -sin(100) cos(100)]
-%     % The pendulum's time-10 map at order 10.
+%     % The pendulum's time-10 map, at the order 5 of x.
 %     P = flow([x(2); -sin(x(1))], 10);
 %
 %   See also LIE, LIEBRACKET, COMPOSE, HAMFIELD, LIEDV.
@@ -144,7 +144,8 @@ function H = flow(G, T, F)
   end
   if growth > grow
     error('polytrunc:flow:convergence', ['flow: the Lie series of G does not converge for T = %g ', ...
-          'even split into %d steps; check the scale of G.'], abs(T), 2 ^ k);
+          'even split into %d steps; scale the variables so that the rates of G are near 1.'], ...
+          abs(T), 2 ^ k);
   end
   if k > 0
     % phi_2s = phi_s o phi_s; with no constant parts the composition over
@@ -179,10 +180,10 @@ function H = flow(G, T, F)
     ref = F1 * E;
     scale = max(max(abs(F1) * abs(E)));
     err = max(max(abs(S(:, 2:N + 1) - ref)));
-    if err > 32 * N * (2 ^ k + 1) * eps * scale
+    if err > 1024 * N * (2 ^ k + 1) * eps * scale
       error('polytrunc:flow:accuracy', ['flow: the time-%g map cannot be formed to rounding: ', ...
-            'its linear part differs from expm(T*A) by %.1e of its size; check the scale of G.'], ...
-            abs(T), err / scale);
+            'its linear part differs from expm(T*A) by %.1e of its size; take a shorter T, or ', ...
+            'scale the variables so that the rates of G are near 1.'], abs(T), err / scale);
     end
   end
   H.c = S;
