@@ -21,15 +21,18 @@ function H = flow(G, T, F)
 %   at most in proportion to T as for any step-by-step integration. The
 %   linear part of the result is checked against expm(T*A).
 %
-%   Where G has a constant part, L_G lowers degrees: the terms above the
-%   order that the truncation dropped would reach the degrees kept, and
-%   compositions of maps with a constant part lose accuracy in the same
-%   way (see compose). T is then not split, and H is the truncated Lie
-%   series; if its terms grow too much for its sum to be accurate to
-%   rounding (G with a constant part over a long time), flow stops with
-%   the error polytrunc:flow:accuracy. Expand G about a fixed point, so
-%   that G(0) = 0, or take a shorter T.
-%
+%   Where G has a constant part, L_G lowers degrees, so that the degrees
+%   0..D of the map depend on the higher degrees of the terms of the
+%   series: G and F are then taken as the polynomials they hold, and the
+%   series is summed at working orders above D until two in a row agree on
+%   the degrees 0..D to rounding. T is not split (compositions of maps
+%   with a constant part lose the same terms, see compose). Where the
+%   terms grow too much for their sum to be accurate to rounding, or the
+%   working order would exceed 50 or eight times the columns of order D
+%   (G with a constant part over a long time), flow stops with the error
+%   polytrunc:flow:accuracy: expand G about a fixed point, so that
+%   G(0) = 0, or take a shorter T.
+
 %   Errors: polytrunc:flow:nargin, :nottpoly, :subvectors (F and G over
 %   different sub-vectors), :components (numel(G) is not the number of
 %   variables), :time (T not one finite number), :nonfinite (NaN or Inf
@@ -93,56 +96,49 @@ function H = flow(G, T, F)
   % The plug-ins hold a p-by-q array row by row; a field is read as G(:).
   q = G.sz(2);
   lin = reshape(reshape(1:N, q, G.sz(1)).', [], 1);
-  g = G.c(lin, 1:ncols);
-  A = g(:, 2:N + 1);
-  constpart = any(g(:, 1) ~= 0);
+  g = G.c(lin, :);
   % liedv and subst read the second operand as real when the first is;
   % Octave narrows an array with no imaginary part to real when indexed.
   promote = ~isreal(g) || ~isreal(T);
-  lo = 1;
-  if constpart
-    lo = 0;
+  nf = [zeros(numel(n), 1), n];
+  nf(1, 1) = size(f, 1);
+  if any(g(:, 1) ~= 0)
+    H.c = constant_flow(F.c, g, nf, n, d, T, promote);
   else
-    g = g(:, 2:end);
+    H.c = split_flow(f, g(:, 2:ncols), nf, n, d, T, promote, nargin > 2);
   end
-  % Terms of the Lie series may grow by this factor over the sum: about
-  % two digits of rounding, reached by the bound at rate*s = 4 at most.
-  grow = 64;
-  k = 0;
-  if ~constpart
-    rate = d * norm(A) * abs(T);
-    if rate > 4
-      k = ceil(log2(rate / 4));
-    end
-  end
+end
+
+function S = split_flow(f, g, nf, n, d, T, promote, transport)
+  % F o phi_T for a field g without constant part (over degrees 1..d):
+  % the Lie series over s = T/2^k, then k squarings.
+  N = sum(n);
+  ncols = size(f, 2);
   nn = [n, n];
+  A = g(:, 1:N);
+  k = 0;
+  rate = d * norm(A) * abs(T);
+  if rate > 4
+    k = ceil(log2(rate / 4));
+  end
   for attempt = 1:12
     s = T / 2 ^ k;
     if k == 0
-      rows = f;
-      nf = [zeros(numel(n), 1), n];
-      nf(1, 1) = size(f, 1);
+      [S, growth] = lie_series(f, nf, g, nn, 1, d, s, promote);
     else
-      rows = [zeros(N, 1), eye(N), zeros(N, ncols - N - 1)];
-      nf = nn;
+      id = [zeros(N, 1), eye(N), zeros(N, ncols - N - 1)];
+      [S, growth] = lie_series(id, nn, g, nn, 1, d, s, promote);
     end
-    [S, growth] = lie_series(rows, nf, g, nn, lo, d, s, promote);
-    if growth <= grow
+    if growth <= max_growth()
       break;
     end
-    if constpart
-      error('polytrunc:flow:accuracy', ['flow: the Lie series over T = %g cannot be summed to ', ...
-            'rounding (its terms grow %.1e times over the sum), and T cannot be split because G ', ...
-            'has a constant part; expand G about a fixed point so that G(0) = 0, or take a ', ...
-            'shorter T.'], abs(T), growth);
-    end
     if isfinite(growth)
-      k = k + max(1, ceil(log2(log(growth) / log(grow))));
+      k = k + max(1, ceil(log2(log(growth) / log(max_growth()))));
     else
       k = k + 2;
     end
   end
-  if growth > grow
+  if growth > max_growth()
     error('polytrunc:flow:convergence', ['flow: the Lie series of G does not converge for T = %g ', ...
           'even split into %d steps; scale the variables so that the rates of G are near 1.'], ...
           abs(T), 2 ^ k);
@@ -157,36 +153,92 @@ function H = flow(G, T, F)
         overflow(T);
       end
     end
-    if nargin < 3
+    if ~transport
       S = [zeros(N, 1), P];
+    elseif all(f(:, 1) == 0)
+      S = [zeros(size(f, 1), 1), subst(as_outer(f(:, 2:end), P), nf, [1 d], P, nn, [1 d], [1 d])];
     else
-      nf = [zeros(numel(n), 1), n];
-      nf(1, 1) = size(f, 1);
-      if all(f(:, 1) == 0)
-        S = [zeros(size(f, 1), 1), subst(as_outer(f(:, 2:end), P), nf, [1 d], P, nn, [1 d], [1 d])];
-      else
-        S = subst(as_outer(f, P), nf, [0 d], P, nn, [1 d], [0 d]);
-      end
+      S = subst(as_outer(f, P), nf, [0 d], P, nn, [1 d], [0 d]);
     end
   end
   if ~all(isfinite(S(:)))
     overflow(T);
   end
-  if ~constpart
-    % The linear part of F o phi_T is F1 expm(T*A), F1 that of F: an
-    % independent check of the splitting, at the rounding of 2^k steps.
-    F1 = f(:, 2:N + 1);
-    E = expm(T * A);
-    ref = F1 * E;
-    scale = max(max(abs(F1) * abs(E)));
-    err = max(max(abs(S(:, 2:N + 1) - ref)));
-    if err > 1024 * N * (2 ^ k + 1) * eps * scale
-      error('polytrunc:flow:accuracy', ['flow: the time-%g map cannot be formed to rounding: ', ...
-            'its linear part differs from expm(T*A) by %.1e of its size; take a shorter T, or ', ...
-            'scale the variables so that the rates of G are near 1.'], abs(T), err / scale);
+  % The linear part of F o phi_T is F1 expm(T*A), F1 that of F: an
+  % independent check of the splitting, at the rounding of 2^k steps.
+  F1 = f(:, 2:N + 1);
+  E = expm(T * A);
+  scale = max(max(abs(F1) * abs(E)));
+  err = max(max(abs(S(:, 2:N + 1) - F1 * E)));
+  if err > 1024 * N * (2 ^ k + 1) * eps * scale
+    error('polytrunc:flow:accuracy', ['flow: the time-%g map cannot be formed to rounding: ', ...
+          'its linear part differs from expm(T*A) by %.1e of its size; take a shorter T, or ', ...
+          'scale the variables so that the rates of G are near 1.'], abs(T), err / scale);
+  end
+end
+
+function S = constant_flow(fc, g, nf, n, d, T, promote)
+  % F o phi_T for a field with a constant part, which lowers degrees: the
+  % degrees 0..d of the Lie series depend on those above d of its terms.
+  % F and G are taken as the polynomials they hold, and the series is
+  % summed at working orders w, w + 1, ... from the degree of F (at least
+  % d) until two in a row agree on the degrees 0..d to rounding. T is not
+  % split: composing maps with a constant part loses the same terms.
+  N = sum(n);
+  nn = [n, n];
+  ncols = ntrmsum(N, 0, d);
+  budget = max(8 * ncols, 4096);
+  w = d;
+  last = find(any(fc ~= 0, 1), 1, 'last');
+  while w < 50 && ntrmsum(N, 0, w) < last
+    w = w + 1;
+  end
+  first = w;
+  while true
+    cw = ntrmsum(N, 0, w);
+    [S, growth] = lie_series(padded(fc, cw), nf, padded(g, cw), nn, 0, w, T, promote);
+    if growth > max_growth()
+      if isfinite(growth)
+        why = sprintf('its terms grow to %.1e times the sum', growth);
+      else
+        why = 'its terms do not fall within 300 terms';
+      end
+      error('polytrunc:flow:accuracy', ['flow: the Lie series over T = %g cannot be summed to ', ...
+            'rounding (%s), and T cannot be split because G has a constant part; expand G ', ...
+            'about a fixed point so that G(0) = 0, or take a shorter T.'], abs(T), why);
+    end
+    S = S(:, 1:ncols);
+    if w > first
+      change = max(abs(S - last), [], 2) ./ max(max(abs(S), [], 2), realmin);
+      if all(change <= 8 * max_growth() * eps)
+        return;
+      end
+    end
+    last = S;
+    w = w + 1;
+    if w > 50 || ntrmsum(N, 0, w) > budget
+      error('polytrunc:flow:accuracy', ['flow: over T = %g the terms of degree above %d that ', ...
+            'the truncation drops reach the degrees kept beyond rounding (G has a constant ', ...
+            'part, which lowers degrees); expand G about a fixed point so that G(0) = 0, or ', ...
+            'take a shorter T.'], abs(T), d);
     end
   end
-  H.c = S;
+end
+
+function c = padded(c, cw)
+  % The coefficients c over the first cw columns of a higher or lower
+  % order, zero above their own: the reduced order runs degree by degree.
+  if size(c, 2) >= cw
+    c = c(:, 1:cw);
+  else
+    c = [c, zeros(size(c, 1), cw - size(c, 2))];
+  end
+end
+
+function r = max_growth()
+  % Terms of the Lie series may grow by this factor over the sum: about
+  % two digits of rounding, reached by the bound at rate*s = 4 at most.
+  r = 64;
 end
 
 function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)

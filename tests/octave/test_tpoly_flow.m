@@ -108,10 +108,10 @@ function check_linear_order()
 end
 
 function check_constant_part()
-  % x' = A x + c: the Lie series stops at no order but raises no degree,
-  % so at order 3 the map is exact: x -> E x + A^-1 (E - I) c, E = expm(T A).
-  % Over a long time with a nonlinear field and a constant part the series
-  % cannot be summed to rounding: an error, not a wrong map.
+  % Fields with a constant part, which lowers degrees, against closed
+  % forms; over a long time, where the series cannot be summed to
+  % rounding, an error rather than a wrong map. First x' = A x + c, which
+  % raises no degree: x -> E x + A^-1 (E - I) c, E = expm(T A).
   A = [-0.3 1; -1 -0.2];
   c = [0.5; -0.25];
   T = 0.5;
@@ -123,8 +123,28 @@ function check_constant_part()
   near(C(:, 2:3), E, 1e-14, 'constant part: linear part');
   near(C(:, 1), A \ ((E - eye(2)) * c), 1e-14, 'constant part: orbit of 0');
   near(C(:, 4:end), zeros(2, 7), 1e-15, 'constant part: no higher terms');
+  % x' = 1 + x^2: x -> tan(atan(x) + T) = (x + t)/(1 - t x), t = tan(T),
+  % whose coefficient of x^m is t^(m-1) (1 + t^2), to rounding against the
+  % largest; the truncated Lie series alone is off from degree 0 on, the
+  % dropped degrees being lowered into the kept ones.
+  D = 10;
+  y = tpoly(1, D);
+  T = 0.5;
+  t = tan(T);
+  C = coeffs(flow(1 + y^2, T));
+  exact = [t, t .^ (0:D - 1) * (1 + t^2)];
+  near(C, exact, 1e-13 * max(abs(exact)), 'tan(atan(x) + T)');
+  % Transported along x' = 1, x^12 of order 12 becomes (x + T)^12, whose
+  % degrees up to the field's order 10 come from the term of degree 12.
+  F = tpoly([zeros(1, 12), 1], 1, 12);
+  C = coeffs(flow(tpoly([1, zeros(1, 10)], 1, 10), T, F));
+  exact = arrayfun(@(j) nchoosek(12, j) * T^(12 - j), 0:10);
+  near(C ./ exact, ones(1, 11), 1e-14, '(x + T)^12');
+  % Over long times: the pendulum with a constant torque, and x' = 1 + x^2
+  % past the time pi/2 at which the orbit of 0 leaves for infinity.
   x = tpoly(2, 10);
   raises(@() flow([x(2) + 0.1; -sin(x(1))], 10), 'polytrunc:flow:accuracy');
+  raises(@() flow(1 + y^2, 10), 'polytrunc:flow:accuracy');
 end
 
 function check_poisson()
