@@ -28,10 +28,10 @@ function H = flow(G, T, F)
 %   the degrees 0..D to rounding. T is not split (compositions of maps
 %   with a constant part lose the same terms, see compose). Where the
 %   terms grow too much for their sum to be accurate to rounding, or the
-%   working order would exceed 50 or eight times the columns of order D
-%   (G with a constant part over a long time), flow stops with the error
-%   polytrunc:flow:accuracy: expand G about a fixed point, so that
-%   G(0) = 0, or take a shorter T.
+%   working order would pass 50 or take more than max(4096, 8 times) the
+%   columns of order D, as for G with a constant part over a long time,
+%   flow stops with the error polytrunc:flow:accuracy: expand G about a
+%   fixed point, so that G(0) = 0, or take a shorter T.
 
 %   Errors: polytrunc:flow:nargin, :nottpoly, :subvectors (F and G over
 %   different sub-vectors), :components (numel(G) is not the number of
@@ -189,8 +189,8 @@ function S = constant_flow(fc, g, nf, n, d, T, promote)
   ncols = ntrmsum(N, 0, d);
   budget = max(8 * ncols, 4096);
   w = d;
-  last = find(any(fc ~= 0, 1), 1, 'last');
-  while w < 50 && ntrmsum(N, 0, w) < last
+  top_column = find(any(fc ~= 0, 1), 1, 'last');
+  while w < 50 && ntrmsum(N, 0, w) < top_column
     w = w + 1;
   end
   first = w;
