@@ -1,0 +1,264 @@
+function test_normalform()
+  % Normal forms of symplectic Taylor maps against known answers: the
+  % exact first-order detuning of thin octupoles, the second-order
+  % detuning of a thin sextupole (closed form and tracking), its driving
+  % terms against the first-order formula and the spectral lines of
+  % tracking, invariance under symplectic changes of coordinates, the
+  % identities M o A = A o R and the rotation R, and the errors.
+  check_octupole();
+  check_courant_snyder();
+  check_sextupole();
+  check_sextupole_tracking();
+  check_two_planes();
+  check_invariance();
+  fprintf('normalform: all checks pass\n');
+end
+
+function near(actual, expected, tol, label)
+  % Equal to the relative tolerance tol (absolute below 1).
+  if ~isequal(size(actual), size(expected))
+    error('test_normalform:size', '%s: size %s, expected %s', label, mat2str(size(actual)), ...
+          mat2str(size(expected)));
+  end
+  scale = max(1, abs(expected(:)));
+  if ~all(abs(actual(:) - expected(:)) <= tol * scale)
+    error('test_normalform:value', '%s:\n  got      %s\n  expected %s', label, ...
+          mat2str(actual, 15), mat2str(expected, 15));
+  end
+end
+
+function r = rotation(mu)
+  r = [cos(mu), sin(mu); -sin(mu), cos(mu)];
+end
+
+function M = kick_after_rotation(nu, k, power, D)
+  % One turn: the rotation by 2 pi nu, then the thin kick p -> p - k x^power.
+  z = tpoly(2, D);
+  rot = rotation(2 * pi * nu) * z;
+  M = [rot(1); rot(2) - k * rot(1) ^ power];
+end
+
+function M = rotation_after_kick(nu, k, power, D)
+  z = tpoly(2, D);
+  M = rotation(2 * pi * nu) * [z(1); z(2) - k * z(1) ^ power];
+end
+
+function check_identities(M, S, label)
+  % M o A = A o R to the order of M, and R is the rotation of each mode by
+  % 2 pi nu_i(J) (which also makes R commute with its linear part).
+  near(coeffs(compose(M, S.A)), coeffs(compose(S.A, S.R)), 1e-12, [label, ': M o A = A o R']);
+  [~, n, D] = coeffs(M);
+  m = numel(S.tunes);
+  z = tpoly(n, D);
+  J = (z(1) ^ 2 + z(2) ^ 2) / 2;
+  for i = 2:m
+    J = [J; (z(2 * i - 1) ^ 2 + z(2 * i) ^ 2) / 2]; %#ok<AGROW>
+  end
+  % nu(J) to the order D: the terms of J-degree j reach the degree 2j + 1
+  % of R, so the tune map's terms fill R to its order.
+  [C, nt] = coeffs(S.tune);
+  tune = tpoly([C, zeros(m, ntrmsum(sum(nt), 0, D) - size(C, 2))], nt, D);
+  theta = 2 * pi * compose(tune, J);
+  R = z;
+  for i = 1:m
+    X = z(2 * i - 1);
+    P = z(2 * i);
+    R(2 * i - 1) = X .* cos(theta(i)) + P .* sin(theta(i));
+    R(2 * i) = -X .* sin(theta(i)) + P .* cos(theta(i));
+  end
+  near(coeffs(S.R), coeffs(R), 1e-12, [label, ': R rotates by 2 pi nu(J)']);
+end
+
+function check_octupole()
+  % p -> p - k x^3 after the rotation: <k x^4/4> over the angle is
+  % 3 k J^2 / 8, so d nu / d J = 3 k / (8 pi) exactly at first order.
+  cases = [0.28, 0.3, 5; 0.1234, -1.5, 4; 0.71, 0.05, 7; 0.45, 2, 3];
+  for r = 1:size(cases, 1)
+    [nu, k, D] = deal(cases(r, 1), cases(r, 2), cases(r, 3));
+    label = sprintf('octupole nu = %g, k = %g, D = %d', nu, k, D);
+    M = kick_after_rotation(nu, k, 3, D);
+    S = normalform(M);
+    near(S.tunes, nu, 1e-14, [label, ': tunes']);
+    near(S.anh, 3 * k / (8 * pi), 1e-10, [label, ': anh']);
+    near(constant(S.tune), nu, 1e-14, [label, ': constant(tune)']);
+    near(linear(S.A), eye(2), 1e-14, [label, ': A_lin']);
+    check_identities(M, S, label);
+  end
+end
+
+function check_courant_snyder()
+  % The same octupole seen through the Courant-Snyder matrix of (beta,
+  % alpha): the tunes and the detuning in the normalized action do not
+  % change, and the linear part of A is that matrix (x depends on X only).
+  beta = 7.5;
+  alpha = -1.3;
+  Acs = [sqrt(beta), 0; -alpha / sqrt(beta), 1 / sqrt(beta)];
+  nu = 0.19;
+  k = 0.8;
+  D = 5;
+  N = kick_after_rotation(nu, k, 3, D);
+  z = tpoly(2, D);
+  M = Acs * compose(N, inv(Acs) * z);
+  S = normalform(M);
+  near(S.tunes, nu, 1e-13, 'Courant-Snyder: tunes');
+  near(S.anh, 3 * k / (8 * pi), 1e-10, 'Courant-Snyder: anh');
+  near(linear(S.A), Acs, 1e-13, 'Courant-Snyder: linear(A)');
+  check_identities(M, S, 'Courant-Snyder');
+end
+
+function f = sextupole_detuning(nu, k)
+  % Second-order detuning of one thin sextupole p -> p - k x^2 (beta = 1):
+  % d nu / d J = -(k^2 / (16 pi)) (3 cot(mu/2) + cot(3 mu/2)), mu = 2 pi nu.
+  mu = 2 * pi * nu;
+  f = -(k ^ 2 / (16 * pi)) * (3 * cot(mu / 2) + cot(3 * mu / 2));
+end
+
+function check_sextupole()
+  % Detuning by the closed form at both kick positions, and the driving
+  % terms: with the kick first (M = Rot o K, K = exp(:-V:), V = k x^3/3,
+  % x = (h+ + h-)/2) f_a = v_a / (1 - exp(i q mu)) exactly at degree 3.
+  E = [3 0; 2 1; 1 2; 0 3];
+  for nu = [0.28, 0.21, 0.37, 0.62]
+    k = 0.5;
+    label = sprintf('sextupole nu = %g', nu);
+    Ma = kick_after_rotation(nu, k, 2, 6);
+    Mb = rotation_after_kick(nu, k, 2, 6);
+    Sa = normalform(Ma);
+    Sb = normalform(Mb);
+    near(Sa.anh, sextupole_detuning(nu, k), 1e-10, [label, ': anh, kick after']);
+    near(Sb.anh, sextupole_detuning(nu, k), 1e-10, [label, ': anh, kick before']);
+    v = (k / 24) * [1; 3; 3; 1];
+    q = E(:, 1) - E(:, 2);
+    f = v ./ (1 - exp(2i * pi * nu * q));
+    near(coeff(Sb.gen, E).', f, 1e-13, [label, ': f_jk']);
+    % no term that commutes with the rotation
+    near(coeff(Sb.gen, [1 1; 2 2; 3 3]), [0 0 0], 0, [label, ': resonant terms of gen']);
+    check_identities(Ma, Sa, label);
+    check_identities(Mb, Sb, label);
+  end
+end
+
+function [nu, lines, Jmean] = track(step, Z, turns, freqs)
+  % Weighted Birkhoff averages over the orbits of the columns of Z: the
+  % rotation number of the angle phi (X = r cos phi, P = -r sin phi), the
+  % mean action, and the spectral lines of h+ = X - iP at the multiples
+  % freqs of the rotation number (found by a first pass).
+  t = ((1:turns) - 0.5) / turns;
+  w = exp(-1 ./ (t .* (1 - t)));
+  w = w / sum(w);
+  Z0 = Z;
+  nu = zeros(1, size(Z, 2));
+  Jmean = zeros(1, size(Z, 2));
+  phase = atan2(-Z(2, :), Z(1, :));
+  for n = 1:turns
+    Z = step(Z);
+    next = atan2(-Z(2, :), Z(1, :));
+    nu = nu + w(n) * mod(next - phase, 2 * pi) / (2 * pi);
+    Jmean = Jmean + w(n) * (Z(1, :) .^ 2 + Z(2, :) .^ 2) / 2;
+    phase = next;
+  end
+  lines = zeros(numel(freqs), size(Z, 2));
+  if isempty(freqs)
+    return;
+  end
+  Z = Z0;
+  for n = 0:turns - 1
+    h = Z(1, :) - 1i * Z(2, :);
+    lines = lines + w(n + 1) * exp(-2i * pi * n * (freqs(:) * nu)) .* repmat(h, numel(freqs), 1);
+    Z = step(Z);
+  end
+end
+
+function check_sextupole_tracking()
+  % The tune against the tracked rotation number as a function of the
+  % mean action (seven amplitudes, a cubic fit: its slope is d nu / d J),
+  % and the driving terms against the spectral lines of h+ along the
+  % orbit: h+_lin = h+ - 2i dF/dh- + ..., so the line at 2 nu over the
+  % square of the main line is -2i f_21, at -2 nu over its conjugate's
+  % square -6i f_03, and the mean over its squared modulus -4i f_12.
+  nu0 = 0.28;
+  k = 0.5;
+  rot = rotation(2 * pi * nu0);
+  step = @(Z) rot * [Z(1, :); Z(2, :) - k * Z(1, :) .^ 2];
+  S = normalform(rotation_after_kick(nu0, k, 2, 6));
+  [nu, ~, Jmean] = track(step, [(1:7) * 0.02; zeros(1, 7)], 20000, []);
+  fit = polyfit(Jmean, nu, 3);
+  near(fit(end), nu0, 1e-10, 'sextupole tracking: tune');
+  near(fit(end - 1) / S.anh, 1, 1e-6, 'sextupole tracking: d nu / d J');
+  [~, lines] = track(step, [1e-3; 0], 4000, [1; 2; -2; 0]);
+  main = lines(1);
+  f = coeff(S.gen, [2 1; 0 3; 1 2]);
+  got = [lines(2) / main ^ 2, lines(3) / conj(main) ^ 2, lines(4) / abs(main) ^ 2];
+  expected = [-2i * f(1), -6i * f(2), -4i * f(3)];
+  near(got ./ expected, [1 1 1], 1e-5, 'sextupole tracking: spectral lines');
+end
+
+function M = two_plane_octupole(nu, k, D, coupled)
+  % Rotations in both planes, then the kick of V = k (x^4 - 6 x^2 y^2 +
+  % y^4) / 4 (and, with coupled, a skew term k x^3 y).
+  z = tpoly(4, D);
+  r = blkdiag(rotation(2 * pi * nu(1)), rotation(2 * pi * nu(2))) * z;
+  x = r(1);
+  y = r(3);
+  dVx = k * (x ^ 3 - 3 * x * y ^ 2);
+  dVy = k * (y ^ 3 - 3 * x ^ 2 * y);
+  if coupled
+    dVx = dVx + 3 * k * x ^ 2 * y;
+    dVy = dVy + k * x ^ 3;
+  end
+  M = [r(1); r(2) - dVx; r(3); r(4) - dVy];
+end
+
+function check_two_planes()
+  % <V> = k (3/2 Jx^2 - 6 Jx Jy + 3/2 Jy^2) / 4: d nu_x / d J_x = 3k/(8 pi),
+  % d nu_x / d J_y = d nu_y / d J_x = -3k/(4 pi). The skew term x^3 y
+  % averages to zero and leaves them unchanged.
+  nu = [0.31, 0.17];
+  k = 0.6;
+  expected = [3, -6; -6, 3] * k / (8 * pi);
+  for coupled = [false, true]
+    label = sprintf('two planes, coupled = %d', coupled);
+    M = two_plane_octupole(nu, k, 5, coupled);
+    S = normalform(M);
+    near(S.tunes, nu, 1e-14, [label, ': tunes']);
+    near(S.anh, expected, 1e-10, [label, ': anh']);
+    check_identities(M, S, label);
+  end
+  % The modes come in the order of the planes whatever the tunes' order.
+  S = normalform(two_plane_octupole([0.17, 0.31], k, 4, false));
+  near(S.tunes, [0.17, 0.31], 1e-14, 'two planes: order of the modes');
+end
+
+function F = hamfield(W, m)
+  % The field (dW/dp_i, -dW/dx_i) of the Hamiltonian W.
+  F = [];
+  for i = 1:m
+    F = [F; deriv(W, 2 * i); -deriv(W, 2 * i - 1)]; %#ok<AGROW>
+  end
+end
+
+function check_invariance()
+  % Tunes and the whole tune map nu(J) do not depend on the symplectic
+  % coordinates: a linear coupled change T and a nonlinear one, the time-1
+  % flow of a Hamiltonian W, conjugate M to maps with the same normal form.
+  D = 6;
+  M = two_plane_octupole([0.31, 0.17], 0.6, D, true);
+  S = normalform(M);
+  z = tpoly(4, D);
+  % T = exp of a Hamiltonian matrix: symplectic
+  K = [0.3 0.1 -0.2 0.4; 0.1 -0.5 0.2 0.1; -0.2 0.2 0.1 -0.3; 0.4 0.1 -0.3 0.2];
+  Jsym = blkdiag([0 1; -1 0], [0 1; -1 0]);
+  T = expm(0.4 * Jsym * K);
+  W = 0.2 * z(1) ^ 3 - 0.3 * z(1) * z(2) * z(4) + 0.1 * z(3) ^ 2 * z(2) + 0.05 * z(1) ^ 2 * z(3) ^ 2;
+  Phi = flow(hamfield(W, 2), 1);
+  PhiInv = flow(hamfield(-W, 2), 1);
+  maps = {T * compose(M, inv(T) * z), 'linear'; compose(Phi, compose(M, PhiInv)), 'nonlinear'};
+  for r = 1:size(maps, 1)
+    label = ['invariance, ', maps{r, 2}];
+    Sr = normalform(maps{r, 1});
+    near(Sr.tunes, S.tunes, 1e-13, [label, ': tunes']);
+    near(Sr.anh, S.anh, 1e-10, [label, ': anh']);
+    near(coeffs(Sr.tune), coeffs(S.tune), 1e-9, [label, ': tune map']);
+    check_identities(maps{r, 1}, Sr, label);
+  end
+end
