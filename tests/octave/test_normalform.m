@@ -11,6 +11,7 @@ function test_normalform()
   check_sextupole_tracking();
   check_two_planes();
   check_invariance();
+  check_errors();
   fprintf('normalform: all checks pass\n');
 end
 
@@ -261,4 +262,53 @@ function check_invariance()
     near(coeffs(Sr.tune), coeffs(S.tune), 1e-9, [label, ': tune map']);
     check_identities(maps{r, 1}, Sr, label);
   end
+end
+
+function expect_failure(f, id, words, label)
+  % f() must stop with the identifier id and a message holding words.
+  try
+    f();
+  catch err
+    if ~strcmp(err.identifier, id) || isempty(strfind(err.message, words))
+      error('test_normalform:error', '%s: got %s: %s', label, err.identifier, err.message);
+    end
+    return;
+  end
+  error('test_normalform:noerror', '%s: no error (expected %s)', label, id);
+end
+
+function check_errors()
+  % Resonances up to |a|_1 = D+1 (and only those), the linear conditions,
+  % instability, symplecticity within its tolerance, the fixed point and
+  % misuse.
+  res = 'polytrunc:normalform:resonance';
+  z2 = tpoly(2, 4);
+  cases = {
+    @() normalform(kick_after_rotation(1 / 3, 0.5, 2, 2)), res, 'a = [3]', 'third integer';
+    @() normalform(kick_after_rotation(0.25, 0.5, 3, 3)), res, 'a = [4]', 'quarter integer';
+    @() normalform(kick_after_rotation(0.2 + 1e-10, 0.5, 3, 4)), res, 'a = [5]', 'near fifth';
+    @() normalform(kick_after_rotation(0.25 + 1e-6, 0.5, 3, 3), 'restol', 1e-4), res, 'a = [4]', 'restol';
+    @() normalform(kick_after_rotation(0.5, 0.5, 3, 3)), res, 'a = [2]', 'half integer';
+    @() normalform(two_plane_octupole([0.3, 0.3], 0.5, 3, false)), res, 'a = [1 -1]', 'equal tunes';
+    @() normalform(two_plane_octupole([0.3, 0.7], 0.5, 3, false)), res, 'a = [1  1]', 'sum resonance';
+    @() normalform(two_plane_octupole([0.23, 0.385], 0.5, 2, false)), res, 'a = [1  2]', 'coupling resonance';
+    @() normalform([2 * z2(1); z2(2) / 2 - z2(1) ^ 2]), 'polytrunc:normalform:unstable', 'eigenvalue 2', 'hyperbolic';
+    @() normalform(0.99 * kick_after_rotation(0.3, 0.5, 2, 3)), 'polytrunc:normalform:symplectic', 'not symplectic', 'damped';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3) + [1e-6 * z2(1) ^ 2; 0]), 'polytrunc:normalform:symplectic', 'symptol', 'nonlinear, slightly';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3) + [1e-3; 0]), 'polytrunc:normalform:fixedpoint', 'translate(M, a) - a', 'off the fixed point';
+    @() normalform(tpoly(3, 2)), 'polytrunc:normalform:components', '2m components', 'odd count';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3), 'restol'), 'polytrunc:normalform:options', 'name-value', 'odd options';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3), 'tol', 1), 'polytrunc:normalform:options', 'unknown option', 'unknown option';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3), 'restol', -1), 'polytrunc:normalform:options', 'positive', 'negative restol';
+    @() normalform(kick_after_rotation(0.3, 0.5, 2, 3), 'resonances', [1 2]), 'polytrunc:normalform:resonances', 'rows of 1', 'resonance width'};
+  for r = 1:size(cases, 1)
+    expect_failure(cases{r, 1}, cases{r, 2}, cases{r, 3}, cases{r, 4});
+  end
+  % the same maps off the checked orders, or within the tolerances, go through
+  S = normalform(kick_after_rotation(0.25, 0.5, 3, 2));
+  near(S.tunes, 0.25, 1e-14, 'quarter integer at D = 2');
+  S = normalform(kick_after_rotation(0.25 + 1e-6, 0.5, 3, 3));
+  near(S.anh, 3 * 0.5 / (8 * pi), 1e-10, 'near the quarter integer');
+  S = normalform(kick_after_rotation(0.3, 0.5, 2, 3) + [1e-6 * z2(1) ^ 2; 0], 'symptol', 1e-4);
+  near(S.tunes, 0.3, 1e-14, 'within symptol');
 end
