@@ -11,6 +11,8 @@ function test_normalform()
   check_sextupole_tracking();
   check_two_planes();
   check_invariance();
+  check_chromaticity();
+  check_coupled_chromaticity();
   check_errors();
   fprintf('normalform: all checks pass\n');
 end
@@ -45,29 +47,32 @@ function M = rotation_after_kick(nu, k, power, D)
 end
 
 function check_identities(M, S, label)
-  % M o A = A o R to the order of M, and R is the rotation of each mode by
-  % 2 pi nu_i(J) (which also makes R commute with its linear part).
-  near(coeffs(compose(M, S.A)), coeffs(compose(S.A, S.R)), 1e-12, [label, ': M o A = A o R']);
+  % M o A = A o R to the order of M (the parameters appended to A and R as
+  % identity components), and R is the rotation of each mode by
+  % 2 pi nu_i(J, p) (which also makes R commute with its linear part).
   [~, n, D] = coeffs(M);
   m = numel(S.tunes);
   z = tpoly(n, D);
+  p = z(2 * m + 1:end);
+  near(coeffs(compose(M, [S.A; p])), coeffs(compose(S.A, [S.R; p])), 1e-12, ...
+       [label, ': M o A = A o R']);
   J = (z(1) ^ 2 + z(2) ^ 2) / 2;
   for i = 2:m
     J = [J; (z(2 * i - 1) ^ 2 + z(2 * i) ^ 2) / 2]; %#ok<AGROW>
   end
-  % nu(J) to the order D: the terms of J-degree j reach the degree 2j + 1
-  % of R, so the tune map's terms fill R to its order.
+  % nu(J, p) to the order D: its terms of weight 2|j| + |k| <= D - 1 reach
+  % the degree 2|j| + |k| + 1 of R, so they fill R to its order.
   [C, nt] = coeffs(S.tune);
   tune = tpoly([C, zeros(m, ntrmsum(sum(nt), 0, D) - size(C, 2))], nt, D);
-  theta = 2 * pi * compose(tune, J);
-  R = z;
+  theta = 2 * pi * compose(tune, [J; p]);
+  R = z(1:2 * m);
   for i = 1:m
     X = z(2 * i - 1);
     P = z(2 * i);
     R(2 * i - 1) = X .* cos(theta(i)) + P .* sin(theta(i));
     R(2 * i) = -X .* sin(theta(i)) + P .* cos(theta(i));
   end
-  near(coeffs(S.R), coeffs(R), 1e-12, [label, ': R rotates by 2 pi nu(J)']);
+  near(coeffs(S.R), coeffs(R), 1e-12, [label, ': R rotates by 2 pi nu(J, p)']);
 end
 
 function check_octupole()
@@ -261,6 +266,94 @@ function check_invariance()
     near(Sr.anh, S.anh, 1e-10, [label, ': anh']);
     near(coeffs(Sr.tune), coeffs(S.tune), 1e-9, [label, ': tune map']);
     check_identities(maps{r, 1}, Sr, label);
+  end
+end
+
+function [M, step] = chromatic_map(nu, k, q, e, D)
+  % (x, p | d): the rotation, then p -> p - k x^2 - q d x + e d, a
+  % sextupole, a chromatic quadrupole and a dipole error that moves the
+  % fixed point with d. step is the same map on points [x; p; d].
+  z = tpoly([2; 1], D);
+  r = rotation(2 * pi * nu);
+  x = r(1, 1) * z(1) + r(1, 2) * z(2);
+  pr = r(2, 1) * z(1) + r(2, 2) * z(2);
+  d = z(3);
+  M = [x; pr - k * x ^ 2 - q * d * x + e * d];
+  step = @(Z) [r * Z(1:2, :) - [0; 1] * (k * (r(1, :) * Z(1:2, :)) .^ 2 + ...
+               q * Z(3, :) .* (r(1, :) * Z(1:2, :)) - e * Z(3, :)); Z(3, :)];
+end
+
+function check_chromaticity()
+  % The tune against the trace formula cos(2 pi nu(d)) = trace(M_lin(d))/2,
+  % M_lin(d) the Jacobian at the fixed point of the exact map at d (by
+  % Newton's method), on the branch of S.tunes; A(0, d) is that fixed point.
+  nu0 = 0.31;
+  D = 7;
+  [M, step] = chromatic_map(nu0, 0.7, 0.4, 0.3, D);
+  S = normalform(M);
+  near(S.tunes, nu0, 1e-14, 'chromaticity: tunes');
+  check_identities(M, S, 'chromaticity');
+  for d = [-0.02, -0.01, 0.005, 0.02]
+    z = [0; 0];
+    for it = 1:50
+      Jac = numeric_jacobian(step, [z; d]);
+      z = z - (Jac - eye(2)) \ (step_of(step, [z; d]) - z);
+    end
+    Jac = numeric_jacobian(step, [z; d]);
+    nu = acos(trace(Jac) / 2) / (2 * pi);
+    near(evaluate(S.tune, [0; d]), nu, 1e-11, sprintf('chromaticity: nu(%g)', d));
+    near(evaluate(S.A, [0; 0; d]), z, 1e-12, sprintf('chromaticity: fixed point at %g', d));
+  end
+end
+
+function check_coupled_chromaticity()
+  % Two planes coupled by a skew quadrupole, with chromatic quadrupoles, a
+  % dipole error and octupoles: the tunes at d against the eigenvalue
+  % angles of the Jacobian at the fixed point of M at d (Newton's method on
+  % M, a polynomial of degree 3, exact at its order).
+  D = 5;
+  z = tpoly([4; 1], D);
+  r = blkdiag(rotation(2 * pi * 0.27), rotation(2 * pi * 0.18));
+  w = r * z(1:4);
+  x = w(1);
+  y = w(3);
+  d = z(5);
+  s = 0.05;
+  M = [w(1); w(2) - 0.3 * d * x - s * y - 0.4 * x ^ 3 + 0.2 * d; ...
+       w(3); w(4) + 0.25 * d * y - s * x - 0.4 * y ^ 3];
+  S = normalform(M);
+  check_identities(M, S, 'coupled chromaticity');
+  Jm = jacobian(M);
+  for dv = [-0.03, 0.01, 0.03]
+    u = zeros(4, 1);
+    for it = 1:30
+      Jz = evaluate(Jm, [u; dv]);
+      u = u - (Jz(:, 1:4) - eye(4)) \ (evaluate(M, [u; dv]) - u);
+    end
+    Jz = evaluate(Jm, [u; dv]);
+    angles = mod(angle(eig(Jz(:, 1:4))) / (2 * pi), 1);
+    nu = evaluate(S.tune, [0; 0; dv]);
+    for i = 1:2
+      near(min(abs(angles - nu(i))), 0, 1e-9, sprintf('coupled chromaticity: nu_%d(%g)', i, dv));
+    end
+    near(evaluate(S.A, [0; 0; 0; 0; dv]), u, 1e-10, sprintf('coupled: fixed point at %g', dv));
+  end
+end
+
+function v = step_of(step, Z)
+  v = step(Z);
+  v = v(1:2);
+end
+
+function Jac = numeric_jacobian(step, Z)
+  % The map is a polynomial of degree 2 in (x, p) at fixed d: central
+  % differences are exact up to rounding.
+  h = 1e-4;
+  Jac = zeros(2, 2);
+  for j = 1:2
+    u = zeros(3, 1);
+    u(j) = h;
+    Jac(:, j) = (step_of(step, Z + u) - step_of(step, Z - u)) / (2 * h);
   end
 end
 
