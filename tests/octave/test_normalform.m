@@ -13,6 +13,7 @@ function test_normalform()
   check_invariance();
   check_chromaticity();
   check_coupled_chromaticity();
+  check_kept_resonances();
   check_errors();
   fprintf('normalform: all checks pass\n');
 end
@@ -354,6 +355,85 @@ function Jac = numeric_jacobian(step, Z)
     u = zeros(3, 1);
     u(j) = h;
     Jac(:, j) = (step_of(step, Z + u) - step_of(step, Z - u)) / (2 * h);
+  end
+end
+
+function Rh = in_resonance_basis(R, m)
+  % C R(C^-1 h) for h_i+ = X_i - i P_i, h_i- = X_i + i P_i.
+  [~, n, D] = coeffs(R);
+  C = kron(eye(m), [1, -1i; 1, 1i]);
+  h = tpoly(n, D);
+  Rh = C * compose(R, [inv(C) * h(1:2 * m); h(2 * m + 1:end)]);
+end
+
+function q = phases(E, m)
+  % Phase vectors q_i = a_i+ - a_i- of exponent rows in the resonance basis.
+  q = E(:, 1:2:2 * m) - E(:, 2:2:2 * m);
+end
+
+function check_kept_resonances()
+  % On and near the third integer, the kept terms stay in R: with the kick
+  % first, R's h+ component is lambda (h+ + 2i dV/dh- ...), whose degree-2
+  % term of phase -3 is lambda 6i v_03 h-^2, v_03 = k/24 (and h- its
+  % conjugate); every term of R
+  % has a phase in the kept lattice (component h+ of phase 1 subtracted),
+  % S.gen none, and M o A = A o R holds.
+  k = 0.5;
+  for nu = [1 / 3, 1 / 3 + 1e-3, 2 / 3]
+    label = sprintf('kept third integer at %g', nu);
+    M = rotation_after_kick(nu, k, 2, 5);
+    S = normalform(M, 'resonances', 3);
+    check_commutes_up_to_lattice(M, S, @(q) mod(q, 3) == 0, 1, label);
+    Rh = in_resonance_basis(S.R, 1);
+    lambda = exp(2i * pi * nu);
+    near(coeff(Rh, [0 2; 2 0; 1 1]), [lambda * 6i * k / 24, 0, 0; 0, conj(lambda * 6i * k / 24), 0], 1e-13, ...
+         [label, ': degree 2 of R']);
+    E = [2 1; 1 2];
+    q = E(:, 1) - E(:, 2);
+    near(coeff(S.gen, E).', (k / 24) * [3; 3] ./ (1 - exp(2i * pi * nu * q)), 1e-13, [label, ': f_21, f_12']);
+  end
+  % Two planes on the tunes (1/3, 1/6), two rows: the lattice of (3, 0)
+  % and (1, -2) holds q exactly when b = -q2/2 and a = (q1 - b)/3 are
+  % integers, which is every resonance q.nu = integer of these tunes.
+  z = tpoly(4, 5);
+  nu = [1 / 3, 1 / 6];
+  r = blkdiag(rotation(2 * pi * nu(1)), rotation(2 * pi * nu(2))) * z;
+  x = r(1);
+  y = r(3);
+  M = [r(1); r(2) - 0.4 * (x ^ 2 - y ^ 2) - 0.3 * x ^ 3; r(3); r(4) + 0.8 * x * y - 0.2 * y ^ 3];
+  inlattice = @(q) mod(q(:, 2), 2) == 0 & mod(q(:, 1) + q(:, 2) / 2, 3) == 0;
+  expect_failure(@() normalform(M), 'polytrunc:normalform:resonance', 'resonance', 'two planes unkept');
+  S = normalform(M, 'resonances', [3 0; 1 -2]);
+  check_commutes_up_to_lattice(M, S, inlattice, 2, 'two planes kept');
+end
+
+function check_commutes_up_to_lattice(M, S, inlattice, m, label)
+  % M o A = A o R; the terms of R in the resonance basis have phases in the
+  % lattice (after the phase of their own component) and those of S.gen
+  % phases outside it; some kept term is present.
+  [~, n, D] = coeffs(M);
+  z = tpoly(n, D);
+  p = z(2 * m + 1:end);
+  near(coeffs(compose(M, [S.A; p])), coeffs(compose(S.A, [S.R; p])), 1e-12, [label, ': M o A = A o R']);
+  [E, V] = terms(in_resonance_basis(S.R, m));
+  big = abs(V) > 1e-13;
+  for c = 1:2 * m
+    own = zeros(1, m);
+    own(ceil(c / 2)) = 1 - 2 * mod(c + 1, 2);
+    q = phases(E(big(c, :), :), m) - repmat(own, nnz(big(c, :)), 1);
+    if ~all(inlattice(q))
+      error('test_normalform:lattice', '%s: R has a term outside the kept lattice', label);
+    end
+  end
+  [E, V] = terms(S.gen);
+  q = phases(E(abs(V) > 1e-13, :), m);
+  if any(inlattice(q))
+    error('test_normalform:lattice', '%s: gen has a kept term', label);
+  end
+  [E, V] = terms(in_resonance_basis(S.R, m));
+  q = phases(E, m) - repmat([1, zeros(1, m - 1)], size(E, 1), 1);
+  if ~any(abs(V(1, :)) > 1e-6 & any(q ~= 0, 2).')
+    error('test_normalform:lattice', '%s: no kept term in R', label);
   end
 end
 
