@@ -139,77 +139,110 @@ function S = normalform(M, varargin)
 
   x = tpoly(M.n, D);
   zs = fixed_point(M, x, L, m2, D);
-  inner = x;
-  inner.c(1:m2, :) = inner.c(1:m2, :) + zs;
-  M1 = compose(M, inner);
-  M1.c = M1.c - zs;
-
-  % The map in the resonance basis: h = C Z, Z = Alin^-1 z.
+  % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
+  % about the parametric fixed point; h = C Z is the resonance basis.
+  Jsym = kron(eye(m), [0 1; -1 0]);
+  AlinInv = -Jsym * Alin.' * Jsym;
+  TE = montab(M.n, D + 1);
+  first = TE.first;
+  np = N - m2;
+  HZ = M;
+  if any(zs(:))
+    inner = x;
+    inner.c(1:m2, :) = Alin * inner.c(1:m2, :) + zs;
+    HZ = compose(M, inner);
+    HZ.c = AlinInv * (HZ.c - zs);
+  else
+    % A linear inner map keeps degrees: one substitution per degree.
+    AlinFull = blkdiag(Alin, eye(np));
+    for k = 1:D
+      cols = first(k + 1):first(k + 2) - 1;
+      HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, k, AlinFull);
+    end
+  end
   C = kron(eye(m), [1, -1i; 1, 1i]);
   Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
-  Jsym = kron(eye(m), [0 1; -1 0]);
-  B = Alin * Cinv;
-  Binv = C * (-Jsym * Alin.' * Jsym);
-  innerB = x;
-  innerB.c = complex(innerB.c);
-  innerB.c(1:m2, 2:m2 + 1) = B;
-  H = compose(M1, innerB);
-  H.c = Binv * H.c;
+  toH = blkdiag(Cinv, eye(np));   % Z = Cinv h: Z-polynomials to h-polynomials
+  toZ = blkdiag(C, eye(np));      % h = C Z: h-polynomials to Z-polynomials
 
-  % The generator, of order D+1: its degree k+1 normalizes map degree k.
-  TE = montab(M.n, D + 1);
+  % The generator, of order D+1 (its degree k+1 normalizes the map degree
+  % k), in the resonance basis (Gh) and as the real function of Z (GZ).
   E = TE.E;
-  first = TE.first;
-  G = tpoly(complex(zeros(1, first(end) - 1)), M.n, D + 1);
+  Gh = tpoly(complex(zeros(1, first(end) - 1)), M.n, D + 1);
+  GZ = tpoly(zeros(1, first(end) - 1), M.n, D + 1);
   mu = angle(lam(1:2:end));
-  for k = 2:D
-    Rk = conjugated(H, G, m, k);
-    cols = first(k + 1):first(k + 2) - 1;
-    t = Rk.c(:, cols) ./ repmat(lam(:), 1, numel(cols));
-    Ek = E(cols, :);
-    a = zeros(0, N);
-    g = zeros(0, 1);
-    for c = 1:m2
-      nz = find(t(c, :) ~= 0);
-      ac = Ek(nz, :);
-      % :g: h_j+ = -2i dg/dh_j-, :g: h_j- = 2i dg/dh_j+.
-      if mod(c, 2) == 1
-        ac(:, c + 1) = ac(:, c + 1) + 1;
-        gc = 1i * t(c, nz).' ./ (2 * ac(:, c + 1));
-      else
-        ac(:, c - 1) = ac(:, c - 1) + 1;
-        gc = -1i * t(c, nz).' ./ (2 * ac(:, c - 1));
-      end
-      a = [a; ac]; %#ok<AGROW>
-      g = [g; gc]; %#ok<AGROW>
-    end
+  Rot = zeros(m2);
+  for i = 1:m
+    Rot(2 * i - 1:2 * i, 2 * i - 1:2 * i) = [cos(mu(i)), sin(mu(i)); -sin(mu(i)), cos(mu(i))];
+  end
+  % R in the resonance basis, degree by degree: degree k is final after
+  % step k, since the generator's degrees above k+1 move only degrees
+  % above k.
+  Rh = tpoly(complex(zeros(m2, first(D + 2) - 1)), M.n, D);
+  Rh.c(:, 2:m2 + 1) = diag(lam);
+  % Each term t of component c at the monomial b of R, divided by the
+  % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
+  % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
+  % :g: h_j- = 2i dg/dh_j+. The tables hold a's column, the factor g_a/t,
+  % and whether a's phase q is removed, with the divisor 1 - exp(i q.mu).
+  ncols = first(D + 2) - 1;
+  Eb = E(1:ncols, :);
+  target = zeros(m2, ncols);
+  factor = zeros(m2, ncols);
+  removed = false(m2, ncols);
+  divisor = ones(m2, ncols);
+  for c = 1:m2
+    partner = c + 1 - 2 * (mod(c, 2) == 0);
+    a = Eb;
+    a(:, partner) = a(:, partner) + 1;
+    [~, target(c, :)] = nf_lookup(a, E);
+    factor(c, :) = (1i * (1 - 2 * (mod(c, 2) == 0))) ./ (2 * a(:, partner).');
     q = a(:, 1:2:m2) - a(:, 2:2:m2);
-    remove = ~nf_inlattice(lattice, q);
-    if ~any(remove)
+    removed(c, :) = ~nf_inlattice(lattice, q).';
+    divisor(c, :) = (1 - exp(1i * (q * mu(:)))).';
+  end
+  factor = -factor ./ divisor;
+  GpZ = GZ;
+  for k = 2:D
+    cols = first(k + 1):first(k + 2) - 1;
+    t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first);
+    t = C * nf_linsub(t, M.n, k, toH);
+    gone = removed(:, cols) & t ~= 0;
+    gnew = (diag(1 ./ lam) * t) .* factor(:, cols);
+    % The new generator terms cancel the removed terms of R exactly.
+    t(gone) = 0;
+    Rh.c(:, cols) = t;
+    if ~any(gone(:))
       continue;
     end
-    a = a(remove, :);
-    % Each term reaches a generator monomial from every component it
-    % moves; the values agree for a symplectic map, and their mean is kept.
-    gnew = -g(remove) ./ (1 - exp(1i * (q(remove, :) * mu(:))));
-    [~, at] = nf_lookup(a, E);
-    [u, ~, which] = unique(at);
-    sums = accumarray(which, gnew);
+    % Each generator monomial is reached from every component it moves;
+    % the values agree for a symplectic map, and their mean is kept.
+    tc = target(:, cols);
+    [u, ~, which] = unique(tc(gone));
+    sums = accumarray(which, gnew(gone));
     counts = accumarray(which, 1);
-    G.c(1, u) = G.c(1, u) + (sums ./ counts).';
+    Gh.c(1, u) = Gh.c(1, u) + (sums ./ counts).';
+    top = first(k + 2):first(k + 3) - 1;
+    GZ.c(1, top) = real(nf_linsub(Gh.c(1, top), M.n, k + 1, toZ));
+    % G o Rot: the h-basis coefficients times exp(i q.mu).
+    qtop = E(top, 1:2:m2) - E(top, 2:2:m2);
+    GpZ.c(1, top) = real(nf_linsub(Gh.c(1, top) .* exp(1i * (qtop * mu(:))).', M.n, k + 1, toZ));
   end
 
-  [Rh, Eh] = conjugated(H, G, m, D);
-  innerC = x;
-  innerC.c = complex(innerC.c);
-  innerC.c(1:m2, 2:m2 + 1) = C;
-  Ah = compose(rows_of(Eh, m2), innerC);
+  % A = Alin o exp(:G:) about the fixed point; R back in Z.
+  Ez = flow(nf_zfield(GZ, m, D), 1);
   A = x;
-  A.c = real(B * Ah.c) + zs;
+  A.c = Alin * Ez.c(1:m2, :) + zs;
   A.sz = [m2 1];
-  R = compose(Rh, innerC);
-  R.c = real(Cinv * R.c);
+  R = x;
+  R.c = zeros(m2, first(D + 2) - 1);
+  R.c(:, 2:m2 + 1) = HZ.c(:, 2:m2 + 1);
+  for k = 2:D
+    cols = first(k + 1):first(k + 2) - 1;
+    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, k, toZ));
+  end
   R.sz = [m2 1];
+  G = Gh;
 
   tune = tune_map(Rh, lam, nu, M.n, lead, m, D, E, first);
   anh = nan(m, m);
@@ -429,22 +462,31 @@ function zs = fixed_point(M, x, L, m2, D)
   end
 end
 
-function F = rows_of(F, r)
-  F.c = F.c(1:r, :);
-  F.sz = [r 1];
-end
-
-function [R, Eh] = conjugated(H, G, m, d)
-  % exp(:G:)^-1 o H o exp(:G:), truncated at the order d.
+function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
+  % Degree k of R = exp(:G:)^-1 o H o exp(:G:) in Z, G of degrees 3..k.
+  % With H = Rot o T and G' = G o Rot (GpZ),
+  %   exp(:G:)^-1 o Rot = Rot o exp(:-G':),   T o exp(:G:) = Y,
+  % Y the transport of T along the flow of G (Lie series, no composition),
+  % and R = Rot o exp(:-G':) o Y: one composition, of its degree k only.
   m2 = 2 * m;
-  V = nf_field(G, m, d);
-  Eh = flow(V, 1);
+  n = HZ.n;
+  cols = first(k + 1):first(k + 2) - 1;
+  H = truncate(HZ, k);
+  if ~any(GZ.c(:))
+    t = H.c(:, cols);
+    return;
+  end
+  T = H;
+  T.c = Rot.' * H.c;
+  Y = flow(nf_zfield(GZ, m, k), 1, T);
+  V = nf_zfield(GpZ, m, k);
   V.c = -V.c;
   Einv = flow(V, 1);
-  HE = compose(truncate(H, d), Eh);
-  inner = Eh;
-  inner.c(1:m2, :) = HE.c;
-  R = rows_of(compose(Einv, inner), m2);
+  inner = Einv;
+  inner.c(1:m2, :) = Y.c;
+  nf = [zeros(numel(n), 1), n];
+  nf(1, 1) = m2;
+  t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
 end
 
 function tune = tune_map(Rh, lam, nu, n, lead, m, D, E, first)
