@@ -87,12 +87,17 @@ function S = normalform(M, varargin)
 %   polytrunc:normalform:unstable, which names it. Non-symplectic maps
 %   (damping) are not handled: they stop with polytrunc:normalform:symplectic.
 %
-%   Method. The linear part is normalized from its eigenvectors; then the
-%   map in the resonance basis, h -> Lambda h + ..., is normalized degree
-%   by degree: at map degree k the terms of A^-1 o M o A of degree k are
-%   divided by the eigenvalue of their component; their non-kept part is
-%   that of :g: h, and the generator term -g_a h^a / (1 - exp(i q.mu)) of
-%   degree k+1 removes it, leaving the lower degrees unchanged.
+%   Method. With parameters, the fixed point z*(p) is found first, one
+%   degree in p per iteration. The linear part is normalized from its
+%   eigenvectors; then the map in the resonance basis, h -> Lambda h + ...,
+%   is normalized degree by degree: at map degree k the terms of degree k
+%   of exp(:G:)^-1 o N o exp(:G:) (N the map in normalized coordinates, G
+%   the generator so far) are divided by the eigenvalue of their
+%   component; their non-kept part is that of :g: h, and the generator
+%   term -g_a h^a / (1 - exp(i q.mu)) of degree k+1 removes it, leaving the
+%   lower degrees unchanged. The degree k comes from Lie transports and
+%   one composition formed at that degree only. A map of order D costs
+%   about 5 to 8 compositions of the map with itself.
 %
 %   Example
 %     % A rotation by 2 pi 0.28 followed by a thin octupole p -> p - k x^3:
@@ -429,14 +434,13 @@ end
 function a = resonance_vectors(m, K)
   % The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
   % first non-zero entry positive).
-  a = zeros(1, 0);
+  g = cell(1, m);
+  [g{:}] = ndgrid(-K:K);
+  a = zeros(numel(g{1}), m);
   for i = 1:m
-    next = zeros(0, i);
-    for v = -K:K
-      next = [next; a, repmat(v, size(a, 1), 1)]; %#ok<AGROW>
-    end
-    a = next(sum(abs(next), 2) <= K, :);
+    a(:, i) = g{m + 1 - i}(:);
   end
+  a = a(sum(abs(a), 2) <= K & any(a, 2), :);
   [~, lead] = max(a ~= 0, [], 2);
   sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
   a = a(sgn > 0, :);

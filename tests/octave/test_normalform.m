@@ -200,10 +200,14 @@ function check_sextupole_tracking()
   near(got ./ expected, [1 1 1], 1e-5, 'sextupole tracking: spectral lines');
 end
 
-function M = two_plane_octupole(nu, k, D, coupled)
+function M = two_plane_octupole(nu, k, D, coupled, n)
   % Rotations in both planes, then the kick of V = k (x^4 - 6 x^2 y^2 +
-  % y^4) / 4 (and, with coupled, a skew term k x^3 y).
-  z = tpoly(4, D);
+  % y^4) / 4 (and, with coupled, a skew term k x^3 y); the variables in
+  % the sub-vectors n (default 4).
+  if nargin < 5
+    n = 4;
+  end
+  z = tpoly(n, D);
   r = blkdiag(rotation(2 * pi * nu(1)), rotation(2 * pi * nu(2))) * z;
   x = r(1);
   y = r(3);
@@ -234,6 +238,11 @@ function check_two_planes()
   % The modes come in the order of the planes whatever the tunes' order.
   S = normalform(two_plane_octupole([0.17, 0.31], k, 4, false));
   near(S.tunes, [0.17, 0.31], 1e-14, 'two planes: order of the modes');
+  % The planes in sub-vectors of their own: the same answers.
+  M2 = two_plane_octupole(nu, k, 5, true, [2; 2]);
+  S = normalform(M2);
+  near(S.anh, expected, 1e-10, 'two planes in two sub-vectors: anh');
+  check_identities(M2, S, 'two planes in two sub-vectors');
 end
 
 function F = hamfield(W, m)
