@@ -158,12 +158,9 @@ function S = normalform(M, varargin)
     HZ = compose(M, inner);
     HZ.c = AlinInv * (HZ.c - zs);
   else
-    % A linear inner map keeps degrees: one substitution per degree.
-    AlinFull = blkdiag(Alin, eye(np));
-    for k = 1:D
-      cols = first(k + 1):first(k + 2) - 1;
-      HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, k, AlinFull);
-    end
+    % A linear inner map keeps degrees: no composition needed.
+    cols = 2:first(D + 2) - 1;
+    HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, [1 D], blkdiag(Alin, eye(np)));
   end
   C = kron(eye(m), [1, -1i; 1, 1i]);
   Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
@@ -228,23 +225,25 @@ function S = normalform(M, varargin)
     counts = accumarray(which, 1);
     Gh.c(1, u) = Gh.c(1, u) + (sums ./ counts).';
     top = first(k + 2):first(k + 3) - 1;
-    GZ.c(1, top) = real(nf_linsub(Gh.c(1, top), M.n, k + 1, toZ));
     % G o Rot: the h-basis coefficients times exp(i q.mu).
     qtop = E(top, 1:2:m2) - E(top, 2:2:m2);
-    GpZ.c(1, top) = real(nf_linsub(Gh.c(1, top) .* exp(1i * (qtop * mu(:))).', M.n, k + 1, toZ));
+    both = real(nf_linsub([Gh.c(1, top); Gh.c(1, top) .* exp(1i * (qtop * mu(:))).'], M.n, ...
+                          k + 1, toZ));
+    GZ.c(1, top) = both(1, :);
+    GpZ.c(1, top) = both(2, :);
   end
 
   % A = Alin o exp(:G:) about the fixed point; R back in Z.
-  Ez = flow(nf_zfield(GZ, m, D), 1);
+  Ez = nf_transport(nf_zfield(GZ, m, D), x);
   A = x;
   A.c = Alin * Ez.c(1:m2, :) + zs;
   A.sz = [m2 1];
   R = x;
   R.c = zeros(m2, first(D + 2) - 1);
   R.c(:, 2:m2 + 1) = HZ.c(:, 2:m2 + 1);
-  for k = 2:D
-    cols = first(k + 1):first(k + 2) - 1;
-    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, k, toZ));
+  if D >= 2
+    cols = first(3):first(D + 2) - 1;
+    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, [2 D], toZ));
   end
   R.sz = [m2 1];
   G = Gh;
@@ -482,10 +481,10 @@ function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
   end
   T = H;
   T.c = Rot.' * H.c;
-  Y = flow(nf_zfield(GZ, m, k), 1, T);
+  Y = nf_transport(nf_zfield(GZ, m, k), T);
   V = nf_zfield(GpZ, m, k);
   V.c = -V.c;
-  Einv = flow(V, 1);
+  Einv = nf_transport(V, tpoly(n, k));
   inner = Einv;
   inner.c(1:m2, :) = Y.c;
   nf = [zeros(numel(n), 1), n];
