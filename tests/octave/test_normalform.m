@@ -14,6 +14,7 @@ function test_normalform()
   check_chromaticity();
   check_coupled_chromaticity();
   check_kept_resonances();
+  check_three_planes_and_linear();
   check_errors();
   fprintf('normalform: all checks pass\n');
 end
@@ -444,6 +445,40 @@ function check_commutes_up_to_lattice(M, S, inlattice, m, label)
   if ~any(abs(V(1, :)) > 1e-6 & any(q ~= 0, 2).')
     error('test_normalform:lattice', '%s: no kept term in R', label);
   end
+end
+
+function check_three_planes_and_linear()
+  % Three coupled planes with a parameter, and linear maps (order 1): the
+  % identities, the tunes against the eigenvalue angles of the linear
+  % part, and A's linear part symplectic.
+  D = 4;
+  z = tpoly([6; 1], D);
+  nu = [0.2113, 0.3719, 0.0831];
+  r = blkdiag(rotation(2 * pi * nu(1)), rotation(2 * pi * nu(2)), rotation(2 * pi * nu(3)));
+  w = r * z(1:6);
+  x = w(1);
+  y = w(3);
+  s = w(5);
+  d = z(7);
+  M = [w(1); w(2) - 0.3 * x ^ 2 + 0.3 * y ^ 2 - 0.1 * x * s - 0.2 * d * x + 0.05 * d; ...
+       w(3); w(4) + 0.6 * x * y - 0.1 * d * y; w(5); w(6) - 0.05 * x ^ 2 - 0.01 * s];
+  S = normalform(M);
+  check_identities(M, S, 'three planes');
+  L = linear(M);
+  angles = sort(mod(angle(eig(L(:, 1:6))) / (2 * pi), 1));
+  near(sort([S.tunes, 1 - S.tunes]).', angles, 1e-13, 'three planes: tunes');
+  Jsym = kron(eye(3), [0 1; -1 0]);
+  A = linear(S.A);
+  near(A(:, 1:6).' * Jsym * A(:, 1:6), Jsym, 1e-13, 'three planes: A_lin symplectic');
+  % order 1: a coupled linear map T Rot T^-1
+  K = [0.3 0.1 -0.2 0.4; 0.1 -0.5 0.2 0.1; -0.2 0.2 0.1 -0.3; 0.4 0.1 -0.3 0.2];
+  T = expm(0.3 * kron(eye(2), [0 1; -1 0]) * K);
+  L = T * blkdiag(rotation(2 * pi * 0.31), rotation(2 * pi * 0.17)) / T;
+  M = L * tpoly(4, 1);
+  S = normalform(M);
+  near(S.tunes, [0.31, 0.17], 1e-13, 'linear map: tunes');
+  near(isnan(S.anh), true(2), 0, 'linear map: no detuning at order 1');
+  check_identities(M, S, 'linear map');
 end
 
 function expect_failure(f, id, words, label)
