@@ -78,9 +78,11 @@ function S = normalform(M, varargin)
 %              1 <= |a|_1 <= D+1 that is not kept, and nu_i not 0 or 1/2,
 %              nu_i ~= nu_j, nu_i + nu_j ~= 1 always; else the error
 %              polytrunc:normalform:resonance names the resonance.
-%     'symptol', s     (default 1e-9) M must be symplectic to s, relative
-%              to the size of its Jacobian: J_M' * Jsym * J_M = Jsym to
-%              the order D-1 of the Jacobian. Maps from numerical
+%     'symptol', s     (default 1e-9) M must be symplectic to s: the
+%              coefficients of degree j of J_M' * Jsym * J_M - Jsym (to the
+%              order D-1 of the Jacobian J_M) at most s times the sum over
+%              a + b = j of |J_a| |J_b|, |J_a| the largest coefficient of
+%              degree a of J_M. Maps from numerical
 %              integration are symplectic only to about the integrator's
 %              tolerance: raise s for them.
 %   A linear part with an eigenvalue off the unit circle stops with
@@ -313,11 +315,25 @@ function check_symplectic(M, m, D, symptol)
     Jz = truncate(Jz, 0);
   end
   W = Jz.' * Jsym * Jz - Jsym;
-  scale = max(1, max(abs(Jz.c(:)))) ^ 2;
-  err = max(abs(W.c(:))) / scale;
+  % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
+  % coefficient of degree a of the Jacobian: the size of the products that
+  % form it, and the scale of their rounding.
+  T = montab(W.n, W.d);
+  mags = zeros(1, W.d + 1);
+  for j = 0:W.d
+    cols = T.first(j + 1):T.first(j + 2) - 1;
+    mags(j + 1) = max(max(abs(Jz.c(:, cols))));
+  end
+  err = 0;
+  for j = 0:W.d
+    cols = T.first(j + 1):T.first(j + 2) - 1;
+    w = W.c(:, cols);
+    scale = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
+    err = max(err, max(abs(w(:))) / max(scale, realmin));
+  end
   if err > symptol
     error('polytrunc:normalform:symplectic', ['normalform: M is not symplectic to the tolerance ', ...
-          '%g (J_M''*Jsym*J_M - Jsym reaches %g relative to the Jacobian); normalform handles ', ...
+          '%g (a coefficient of J_M''*Jsym*J_M - Jsym reaches %g of the scale of its degree); normalform handles ', ...
           'symplectic maps only, not damped ones. For a map from numerical integration raise ', ...
           'the tolerance with normalform(M, ''symptol'', s).'], symptol, err);
   end
