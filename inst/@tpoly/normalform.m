@@ -367,8 +367,10 @@ function [Alin, lam, nu] = linear_modes(L, m)
   W = W(:, pick) ./ repmat(sqrt(s(pick)).', m2, 1);
   ev = ev(pick);
   share = imag(conj(W(1:2:m2, :)) .* W(2:2:m2, :));   % planes-by-modes
-  P = perms(m:-1:1);
-  P = P(end:-1:1, :);
+  % All assignments, mode k to plane P(r, k), in lexicographic order, so
+  % that of equal totals the first gives the lower planes to the first
+  % modes.
+  P = sortrows(perms(1:m));
   best = -inf;
   for r = 1:size(P, 1)
     total = sum(share(sub2ind([m m], P(r, :), 1:m)));
