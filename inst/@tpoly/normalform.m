@@ -37,7 +37,9 @@ function S = normalform(M, varargin)
 %              mode is assigned to one plane, one to one, so that the sum
 %              of the planes' shares of their modes' actions is largest
 %              (ties to the lower plane index); mode i is the mode of
-%              plane i, and that order holds in every field.
+%              plane i, and that order holds in every field. The share of
+%              plane j in a mode is Im(conj(w_xj) w_pj), w = A_lin [1; i]
+%              the mode's eigenvector (the shares add up to 1).
 %     S.tune   m-by-1 tpoly nu_i(J, p) in the variables (J1..Jm |
 %              parameters), sub-vectors [m; the parameter sub-vectors of
 %              M], of order D-1: the coefficient of J^j p^k is computed
