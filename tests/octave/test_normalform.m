@@ -75,6 +75,14 @@ function check_identities(M, S, label)
     R(2 * i) = -X .* sin(theta(i)) + P .* cos(theta(i));
   end
   near(coeffs(S.R), coeffs(R), 1e-12, [label, ': R rotates by 2 pi nu(J, p)']);
+  % A is symplectic: DA' Jsym DA = Jsym to the order D-1 of DA.
+  if D >= 2
+    Jsym = kron(eye(m), [0 1; -1 0]);
+    DA = jacobian(S.A);
+    DA = truncate(DA(:, 1:2 * m), D - 1);
+    W = DA.' * Jsym * DA;
+    near(coeffs(W), coeffs(Jsym + 0 * W), 1e-11, [label, ': A symplectic']);
+  end
 end
 
 function check_octupole()
