@@ -1,0 +1,551 @@
+function S = normalform(M, varargin)
+%NORMALFORM  Normal form of a symplectic Taylor map: tunes, amplitude detuning, chromaticity, resonance driving terms.
+%   S = normalform(M) brings the tpoly map M (a one-turn map, a Poincare
+%   map, the time-T map of a Hamiltonian flow) to its normal form: the
+%   coordinates in which the motion is a rotation whose angle depends on
+%   the amplitudes and the parameters only. M maps 2m phase-space variables
+%   x1, p1, x2, p2, ..., xm, pm, its leading sub-vectors, and has 2m
+%   components (a column, M(:)); further trailing sub-vectors are
+%   parameters, carried unchanged, as for mapinv.
+%
+%   M must fix the origin at the parameters 0: M(0, 0) = 0. For a map
+%   with a fixed point a elsewhere, re-expand about it first:
+%   normalform(translate(M, a) - a). With parameters, M(0, p) may differ
+%   from 0: the fixed point moving with p (the closed orbit moving with
+%   the momentum deviation) is found to the order of M and is part of S.A.
+%
+%   Conventions. The normalizing map A takes the normalized coordinates
+%   (X1, P1, ..., Xm, Pm) to the coordinates of M. In normalized
+%   coordinates the linear motion of mode i is the clockwise rotation
+%     (X, P) -> (X cos mu + P sin mu, -X sin mu + P cos mu),  mu = 2 pi nu_i,
+%   the matrix [cos mu, sin mu; -sin mu, cos mu]. The action is
+%   J_i = (X_i^2 + P_i^2)/2 and the angle phi_i is given by
+%   X_i = sqrt(2 J_i) cos(phi_i), P_i = -sqrt(2 J_i) sin(phi_i), so that
+%   phi_i advances by 2 pi nu_i per turn. The resonance basis is
+%   h_i+ = X_i - i P_i = sqrt(2 J_i) exp(i phi_i) and
+%   h_i- = X_i + i P_i = sqrt(2 J_i) exp(-i phi_i). The Poisson bracket is
+%   that of the pairs (X_i, P_i): {f, g} = sum_i df/dX_i dg/dP_i -
+%   df/dP_i dg/dX_i, and the Lie operator is :f: g = {f, g}; exp(:f:) is
+%   the map Z -> sum_k :f:^k Z / k!, the time-1 flow of the field
+%   (-df/dP_i, df/dX_i). The linear part of A is symplectic (its columns
+%   normalized with the symplectic form of the pairs (x_i, p_i)) and, for
+%   an uncoupled map, in Courant-Snyder form per plane: x_i depends on X_i
+%   only, x_i = sqrt(beta_i) X_i, p_i = -(alpha_i X_i + P_i)/sqrt(beta_i).
+%
+%   The result S is a struct:
+%     S.tunes  1-by-m fractional tunes at the origin, each in (0, 1). Each
+%              mode is assigned to one plane, one to one, so that the sum
+%              of the planes' shares of their modes' actions is largest
+%              (ties to the lower plane index); mode i is the mode of
+%              plane i, and that order holds in every field. The share of
+%              plane j in a mode is Im(conj(w_xj) w_pj), w = A_lin [1; i]
+%              the mode's eigenvector (the shares add up to 1).
+%     S.tune   m-by-1 tpoly nu_i(J, p) in the variables (J1..Jm |
+%              parameters), sub-vectors [m; the parameter sub-vectors of
+%              M], of order D-1: the coefficient of J^j p^k is computed
+%              where 2|j| + |k| <= D-1 and is zero elsewhere (the terms
+%              above need terms of M above D); constant(S.tune) = S.tunes.'.
+%     S.anh    m-by-m matrix d nu_i / d J_j at J = 0, p = 0 (first-order
+%              amplitude detuning); NaN for D < 3, where M holds no term
+%              that fixes it.
+%     S.A      the normalizing map, a tpoly with the components,
+%              variables and order of M: M o A = A o R to the order of M
+%              (with parameters compose(M, [S.A; p]) = compose(S.A,
+%              [S.R; p]), p the parameter variables).
+%     S.R      the normal form map, the same layout: R rotates mode i by
+%              the angle 2 pi nu_i(J, p) and commutes with its linear
+%              part, unless resonances are kept.
+%     S.gen    the generator of the nonlinear part of A: a scalar complex
+%              tpoly in the resonance basis (h1+, h1-, ..., hm+, hm- |
+%              parameters), with the sub-vectors of M and the order D+1,
+%              such that A = A_lin o exp(:S.gen:) with one exponent, A_lin
+%              the linear part of A (and the parametric fixed point). It
+%              holds no term that commutes with the rotation: the
+%              resonance driving terms are f_jklm = coeff(S.gen, [j k l m])
+%              (the term h1+^j h1-^k h2+^l h2-^m). For one thin kick
+%              K = exp(:-V:), V = sum_a v_a h^a (p -> p - dV/dx), seen
+%              just before it, M = Rot o K (the kick, then the rotation),
+%              to first order f_a = v_a / (1 - exp(i q.mu)), q the term's
+%              phase vector, q_i = a_i+ - a_i-.
+%
+%   Options, as name-value pairs:
+%     'resonances', R  rows of integer vectors (a_1, ..., a_m), a_i for
+%              mode i in the order of S.tunes: the terms whose phase vector
+%              is an integer combination of rows of R are kept in R, not
+%              removed (near a resonance); R then commutes with the
+%              rotation only up to those terms, and no check is made of
+%              those resonances.
+%     'restol', t      (default 1e-8) the normal form needs
+%              |1 - exp(2 pi i a.nu)| > t for every integer vector a with
+%              1 <= |a|_1 <= D+1 that is not kept, and nu_i not 0 or 1/2,
+%              nu_i ~= nu_j, nu_i + nu_j ~= 1 always; else the error
+%              polytrunc:normalform:resonance names the resonance.
+%     'symptol', s     (default 1e-9) M must be symplectic to s: the
+%              coefficients of degree j of J_M' * Jsym * J_M - Jsym (to the
+%              order D-1 of the Jacobian J_M) at most s times the sum over
+%              a + b = j of |J_a| |J_b|, |J_a| the largest coefficient of
+%              degree a of J_M. Maps from numerical
+%              integration are symplectic only to about the integrator's
+%              tolerance: raise s for them.
+%   A linear part with an eigenvalue off the unit circle stops with
+%   polytrunc:normalform:unstable, which names it. Non-symplectic maps
+%   (damping) are not handled: they stop with polytrunc:normalform:symplectic.
+%
+%   Method. With parameters, the fixed point z*(p) is found first, one
+%   degree in p per iteration. The linear part is normalized from its
+%   eigenvectors; then the map in the resonance basis, h -> Lambda h + ...,
+%   is normalized degree by degree: at map degree k the terms of degree k
+%   of exp(:G:)^-1 o N o exp(:G:) (N the map in normalized coordinates, G
+%   the generator so far) are divided by the eigenvalue of their
+%   component; their non-kept part is that of :g: h, and the generator
+%   term -g_a h^a / (1 - exp(i q.mu)) of degree k+1 removes it, leaving the
+%   lower degrees unchanged. The degree k comes from Lie transports and
+%   one composition formed at that degree only. A map of order D costs
+%   about 5 to 8 compositions of the map with itself.
+%
+%   Example
+%     % A rotation by 2 pi 0.28 followed by a thin octupole p -> p - k x^3:
+%     % d nu / d J = 3 k / (8 pi).
+%     z = tpoly(2, 5);  mu = 2*pi*0.28;  k = 0.3;
+%     rot = [cos(mu), sin(mu); -sin(mu), cos(mu)] * z;
+%     M = [rot(1); rot(2) - k * rot(1)^3];
+%     S = normalform(M);
+%     S.tunes                     % 0.28
+%     S.anh - 3 * k / (8 * pi)    % 0, to rounding
+%
+%   See also MAPINV, FLOW, LIE, COMPOSE, TRANSLATE.
+  [Rkeep, restol, symptol] = options(varargin);
+  if ~isreal(M.c)
+    error('polytrunc:normalform:complex', ['normalform: M must be a real map; the normal form ', ...
+          'of a complex map is not defined here.']);
+  end
+  m2 = size(M.c, 1);
+  lead = find(cumsum(M.n) == m2, 1);
+  if isempty(lead) || m2 == 0 || mod(m2, 2) ~= 0 || ~isequal(M.sz, [m2 1]) && ~isequal(M.sz, [1 m2])
+    error('polytrunc:normalform:components', ['normalform: M must be a column of 2m components, ', ...
+          'as many as its leading sub-vectors have variables (x1, p1, ..., xm, pm; trailing ', ...
+          'sub-vectors are parameters); its %d components match no leading sub-vectors of [%s] ', ...
+          'of an even count.'], m2, num2str(M.n.'));
+  end
+  m = m2 / 2;
+  D = M.d;
+  if D < 1
+    error('polytrunc:normalform:order', 'normalform: M of order 0 has no linear part; give a map of order 1 or more.');
+  end
+  N = sum(M.n);
+  M.sz = [m2 1];
+  L = M.c(:, 2:m2 + 1);
+  if any(abs(M.c(:, 1)) > 100 * eps * max(1, max(abs(L(:)))))
+    error('polytrunc:normalform:fixedpoint', ['normalform: M(0, 0) must be 0 (a fixed point at ', ...
+          'the origin); for a fixed point a elsewhere call normalform(translate(M, a) - a).']);
+  end
+  % A constant part at the rounding of the linear part counts as zero.
+  M.c(:, 1) = 0;
+  check_symplectic(M, m, D, symptol);
+  [Alin, lam, nu] = linear_modes(L, m);
+  lattice = nf_echelon(Rkeep, m);
+  check_resonances(nu, D, lattice, restol);
+
+  x = tpoly(M.n, D);
+  zs = fixed_point(M, x, L, m2, D);
+  % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
+  % about the parametric fixed point; h = C Z is the resonance basis.
+  Jsym = kron(eye(m), [0 1; -1 0]);
+  AlinInv = -Jsym * Alin.' * Jsym;
+  TE = montab(M.n, D + 1);
+  first = TE.first;
+  np = N - m2;
+  HZ = M;
+  if any(zs(:))
+    inner = x;
+    inner.c(1:m2, :) = Alin * inner.c(1:m2, :) + zs;
+    HZ = compose(M, inner);
+    HZ.c = AlinInv * (HZ.c - zs);
+  else
+    % A linear inner map keeps degrees: no composition needed.
+    cols = 2:first(D + 2) - 1;
+    HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, [1 D], blkdiag(Alin, eye(np)));
+  end
+  C = kron(eye(m), [1, -1i; 1, 1i]);
+  Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
+  toH = blkdiag(Cinv, eye(np));   % Z = Cinv h: Z-polynomials to h-polynomials
+  toZ = blkdiag(C, eye(np));      % h = C Z: h-polynomials to Z-polynomials
+
+  % The generator, of order D+1 (its degree k+1 normalizes the map degree
+  % k), in the resonance basis (Gh) and as the real function of Z (GZ).
+  E = TE.E;
+  Gh = tpoly(complex(zeros(1, first(end) - 1)), M.n, D + 1);
+  GZ = tpoly(zeros(1, first(end) - 1), M.n, D + 1);
+  mu = angle(lam(1:2:end));
+  Rot = zeros(m2);
+  for i = 1:m
+    Rot(2 * i - 1:2 * i, 2 * i - 1:2 * i) = [cos(mu(i)), sin(mu(i)); -sin(mu(i)), cos(mu(i))];
+  end
+  % R in the resonance basis, degree by degree: degree k is final after
+  % step k, since the generator's degrees above k+1 move only degrees
+  % above k.
+  Rh = tpoly(complex(zeros(m2, first(D + 2) - 1)), M.n, D);
+  Rh.c(:, 2:m2 + 1) = diag(lam);
+  % Each term t of component c at the monomial b of R, divided by the
+  % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
+  % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
+  % :g: h_j- = 2i dg/dh_j+. The tables hold a's column, the factor g_a/t,
+  % and whether a's phase q is removed, with the divisor 1 - exp(i q.mu).
+  ncols = first(D + 2) - 1;
+  Eb = E(1:ncols, :);
+  target = zeros(m2, ncols);
+  factor = zeros(m2, ncols);
+  removed = false(m2, ncols);
+  divisor = ones(m2, ncols);
+  for c = 1:m2
+    partner = c + 1 - 2 * (mod(c, 2) == 0);
+    a = Eb;
+    a(:, partner) = a(:, partner) + 1;
+    [~, target(c, :)] = nf_lookup(a, E);
+    factor(c, :) = (1i * (1 - 2 * (mod(c, 2) == 0))) ./ (2 * a(:, partner).');
+    q = a(:, 1:2:m2) - a(:, 2:2:m2);
+    removed(c, :) = ~nf_inlattice(lattice, q).';
+    divisor(c, :) = (1 - exp(1i * (q * mu(:)))).';
+  end
+  factor = -factor ./ divisor;
+  GpZ = GZ;
+  for k = 2:D
+    cols = first(k + 1):first(k + 2) - 1;
+    t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first);
+    t = C * nf_linsub(t, M.n, k, toH);
+    gone = removed(:, cols) & t ~= 0;
+    gnew = (diag(1 ./ lam) * t) .* factor(:, cols);
+    % The new generator terms cancel the removed terms of R exactly.
+    t(gone) = 0;
+    Rh.c(:, cols) = t;
+    if ~any(gone(:))
+      continue;
+    end
+    % Each generator monomial is reached from every component it moves;
+    % the values agree for a symplectic map, and their mean is kept.
+    tc = target(:, cols);
+    [u, ~, which] = unique(tc(gone));
+    sums = accumarray(which, gnew(gone));
+    counts = accumarray(which, 1);
+    Gh.c(1, u) = Gh.c(1, u) + (sums ./ counts).';
+    top = first(k + 2):first(k + 3) - 1;
+    % G o Rot: the h-basis coefficients times exp(i q.mu).
+    qtop = E(top, 1:2:m2) - E(top, 2:2:m2);
+    both = real(nf_linsub([Gh.c(1, top); Gh.c(1, top) .* exp(1i * (qtop * mu(:))).'], M.n, ...
+                          k + 1, toZ));
+    GZ.c(1, top) = both(1, :);
+    GpZ.c(1, top) = both(2, :);
+  end
+
+  % A = Alin o exp(:G:) about the fixed point; R back in Z.
+  Ez = nf_transport(nf_zfield(GZ, m, D), x);
+  A = x;
+  A.c = Alin * Ez.c(1:m2, :) + zs;
+  A.sz = [m2 1];
+  R = x;
+  R.c = zeros(m2, first(D + 2) - 1);
+  R.c(:, 2:m2 + 1) = HZ.c(:, 2:m2 + 1);
+  if D >= 2
+    cols = first(3):first(D + 2) - 1;
+    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, [2 D], toZ));
+  end
+  R.sz = [m2 1];
+  G = Gh;
+
+  tune = tune_map(Rh, lam, nu, M.n, lead, m, D, E, first);
+  anh = nan(m, m);
+  if D >= 3
+    anh = linear(tune);
+    anh = anh(:, 1:m);
+  end
+  S = struct('tunes', nu, 'tune', tune, 'anh', anh, 'A', A, 'R', R, 'gen', G);
+end
+
+function [Rkeep, restol, symptol] = options(args)
+  Rkeep = zeros(0, 0);
+  restol = 1e-8;
+  symptol = 1e-9;
+  if mod(numel(args), 2) ~= 0
+    error('polytrunc:normalform:options', ['normalform: options come as name-value pairs: ', ...
+          '''resonances'', R, ''restol'', t, ''symptol'', s.']);
+  end
+  for k = 1:2:numel(args)
+    name = args{k};
+    value = args{k + 1};
+    if ~ischar(name)
+      name = '';
+    end
+    switch lower(name)
+      case 'resonances'
+        if ~isnumeric(value) || ~isreal(value) || any(value(:) ~= fix(value(:))) || ndims(value) > 2
+          error('polytrunc:normalform:resonances', ['normalform: ''resonances'' takes a matrix ', ...
+                'of integer rows (a_1, ..., a_m), one resonance a.nu = integer per row.']);
+        end
+        Rkeep = double(value);
+      case 'restol'
+        restol = positive(value, 'restol');
+      case 'symptol'
+        symptol = positive(value, 'symptol');
+      otherwise
+        error('polytrunc:normalform:options', ['normalform: unknown option; the options are ', ...
+              '''resonances'', ''restol'' and ''symptol''.']);
+    end
+  end
+end
+
+function v = positive(v, name)
+  if ~isnumeric(v) || ~isscalar(v) || ~isreal(v) || ~(v > 0) || ~isfinite(v)
+    error('polytrunc:normalform:options', 'normalform: ''%s'' takes one positive number.', name);
+  end
+  v = double(v);
+end
+
+function check_symplectic(M, m, D, symptol)
+  % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
+  % its degree D would need degree D+1 of M.
+  m2 = 2 * m;
+  N = sum(M.n);
+  Jsym = kron(eye(m), [0 1; -1 0]);
+  Jac = jacobian(M);
+  rows = reshape((0:m2 - 1) * N + (1:m2).', [], 1);
+  Jz = Jac;
+  Jz.c = Jac.c(sort(rows), :);
+  Jz.sz = [m2 m2];
+  if D >= 2
+    Jz = truncate(Jz, D - 1);
+  else
+    Jz = truncate(Jz, 0);
+  end
+  W = Jz.' * Jsym * Jz - Jsym;
+  % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
+  % coefficient of degree a of the Jacobian: the size of the products that
+  % form it, and the scale of their rounding.
+  T = montab(W.n, W.d);
+  mags = zeros(1, W.d + 1);
+  for j = 0:W.d
+    cols = T.first(j + 1):T.first(j + 2) - 1;
+    mags(j + 1) = max(max(abs(Jz.c(:, cols))));
+  end
+  err = 0;
+  for j = 0:W.d
+    cols = T.first(j + 1):T.first(j + 2) - 1;
+    w = W.c(:, cols);
+    scale = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
+    err = max(err, max(abs(w(:))) / max(scale, realmin));
+  end
+  if err > symptol
+    error('polytrunc:normalform:symplectic', ['normalform: M is not symplectic to the tolerance ', ...
+          '%g (a coefficient of J_M''*Jsym*J_M - Jsym reaches %g of the scale of its degree); normalform handles ', ...
+          'symplectic maps only, not damped ones. For a map from numerical integration raise ', ...
+          'the tolerance with normalform(M, ''symptol'', s).'], symptol, err);
+  end
+end
+
+function [Alin, lam, nu] = linear_modes(L, m)
+  % The eigenvector w of e^(i mu) with Im(conj(w_x) w_p) summed over the
+  % planes equal to 1 is A_lin [1; i] for the mode's pair (X, P): the
+  % clockwise rotation has the eigenvector [1; i] of e^(i mu).
+  m2 = 2 * m;
+  Jsym = kron(eye(m), [0 1; -1 0]);
+  [W, Lam] = eig(L);
+  ev = diag(Lam);
+  off = abs(abs(ev) - 1);
+  [worst, at] = max(off);
+  if worst > 1e-6
+    error('polytrunc:normalform:unstable', ['normalform: the linear part of M is unstable: its ', ...
+          'eigenvalue %s has modulus %.15g, not 1; a normal form of rotations needs a stable ', ...
+          'fixed point.'], num2str(ev(at), 15), abs(ev(at)));
+  end
+  s = zeros(m2, 1);
+  for k = 1:m2
+    s(k) = real((W(:, k)' * Jsym * W(:, k)) / 2i);
+  end
+  pick = find(s > 0 & imag(ev) ~= 0);
+  if numel(pick) ~= m
+    error('polytrunc:normalform:resonance', ['normalform: the linear part of M has a tune at 0 ', ...
+          'or 1/2 or two equal tunes (eigenvalues %s); the normal form needs distinct tunes ', ...
+          'off the integers and half-integers.'], num2str(ev.', 6));
+  end
+  W = W(:, pick) ./ repmat(sqrt(s(pick)).', m2, 1);
+  ev = ev(pick);
+  share = imag(conj(W(1:2:m2, :)) .* W(2:2:m2, :));   % planes-by-modes
+  % All assignments, mode k to plane P(r, k), in lexicographic order, so
+  % that of equal totals the first gives the lower planes to the first
+  % modes.
+  P = sortrows(perms(1:m));
+  best = -inf;
+  for r = 1:size(P, 1)
+    total = sum(share(sub2ind([m m], P(r, :), 1:m)));
+    if total > best + 1e-12
+      best = total;
+      plane = P(r, :);
+    end
+  end
+  [~, order] = sort(plane);
+  W = W(:, order);
+  ev = ev(order);
+  Alin = zeros(m2, m2);
+  for i = 1:m
+    w = W(:, i);
+    if abs(w(2 * i - 1)) > 1e-12 * norm(w)
+      w = w * exp(-1i * angle(w(2 * i - 1)));
+    else
+      w = w * exp(1i * (pi / 2 - angle(w(2 * i))));
+    end
+    Alin(:, 2 * i - 1) = real(w);
+    Alin(:, 2 * i) = imag(w);
+  end
+  nu = mod(angle(ev.') / (2 * pi), 1);
+  lam = zeros(m2, 1);
+  lam(1:2:m2) = exp(2i * pi * nu);
+  lam(2:2:m2) = exp(-2i * pi * nu);
+end
+
+function check_resonances(nu, D, lattice, restol)
+  m = numel(nu);
+  % Linear conditions first: they cannot be kept.
+  I = eye(m);
+  lin = [I; 2 * I];
+  for i = 1:m
+    for j = i + 1:m
+      lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
+    end
+  end
+  name = resonance_near(lin, nu, restol);
+  if ~isempty(name)
+    error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
+          'of the resonance %s, where the linear part cannot be normalized; move the tunes.'], ...
+          num2str(nu, 10), restol, name);
+  end
+  a = resonance_vectors(m, D + 1);
+  a = a(~nf_inlattice(lattice, a), :);
+  name = resonance_near(a, nu, restol);
+  if ~isempty(name)
+    error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
+          'of the resonance %s; move the tunes, or keep its terms with ', ...
+          'normalform(M, ''resonances'', [%s]).'], num2str(nu, 10), restol, name, ...
+          num2str(resonance_row(a, nu, restol)));
+  end
+end
+
+function name = resonance_near(a, nu, restol)
+  name = '';
+  row = resonance_row(a, nu, restol);
+  if isempty(row)
+    return;
+  end
+  name = sprintf('a = [%s] (a.nu = %.10g, |1 - exp(2 pi i a.nu)| = %.3g)', num2str(row), ...
+                 row * nu(:), abs(1 - exp(2i * pi * (row * nu(:)))));
+end
+
+function row = resonance_row(a, nu, restol)
+  row = [];
+  if isempty(a)
+    return;
+  end
+  dist = abs(1 - exp(2i * pi * (a * nu(:))));
+  [low, at] = min(dist);
+  if low <= restol
+    row = a(at, :);
+  end
+end
+
+function a = resonance_vectors(m, K)
+  % The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
+  % first non-zero entry positive).
+  g = cell(1, m);
+  [g{:}] = ndgrid(-K:K);
+  a = zeros(numel(g{1}), m);
+  for i = 1:m
+    a(:, i) = g{m + 1 - i}(:);
+  end
+  a = a(sum(abs(a), 2) <= K & any(a, 2), :);
+  [~, lead] = max(a ~= 0, [], 2);
+  sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
+  a = a(sgn > 0, :);
+end
+
+function zs = fixed_point(M, x, L, m2, D)
+  % The fixed point z*(p) = M(z*(p), p) as a tpoly in p: the iteration
+  % z <- z - (L - I)^-1 (M(z, p) - z) gains one degree in p per step.
+  zs = zeros(m2, size(M.c, 2));
+  if sum(M.n) == m2
+    return;
+  end
+  K = inv(L - eye(m2));
+  inner = x;
+  for it = 1:D
+    inner.c(1:m2, :) = zs;
+    Mz = compose(M, inner);
+    step = K * (Mz.c - zs);
+    zs = zs - step;
+    if ~any(step(:))
+      break;
+    end
+  end
+end
+
+function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
+  % Degree k of R = exp(:G:)^-1 o H o exp(:G:) in Z, G of degrees 3..k.
+  % With H = Rot o T and G' = G o Rot (GpZ),
+  %   exp(:G:)^-1 o Rot = Rot o exp(:-G':),   T o exp(:G:) = Y,
+  % Y the transport of T along the flow of G (Lie series, no composition),
+  % and R = Rot o exp(:-G':) o Y: one composition, of its degree k only.
+  m2 = 2 * m;
+  n = HZ.n;
+  cols = first(k + 1):first(k + 2) - 1;
+  H = truncate(HZ, k);
+  if ~any(GZ.c(:))
+    t = H.c(:, cols);
+    return;
+  end
+  T = H;
+  T.c = Rot.' * H.c;
+  Y = nf_transport(nf_zfield(GZ, m, k), T);
+  V = nf_zfield(GpZ, m, k);
+  V.c = -V.c;
+  Einv = nf_transport(V, tpoly(n, k));
+  inner = Einv;
+  inner.c(1:m2, :) = Y.c;
+  nf = [zeros(numel(n), 1), n];
+  nf(1, 1) = m2;
+  t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
+end
+
+function tune = tune_map(Rh, lam, nu, n, lead, m, D, E, first)
+  % In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
+  % monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
+  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i.
+  m2 = 2 * m;
+  nT = [m; n(lead + 1:end)];
+  TT = montab(nT, D - 1);
+  ET = TT.E;
+  ncols = first(D + 2) - 1;
+  Eb = E(1:ncols, :);
+  c = complex(zeros(m, size(ET, 1)));
+  for j = 1:m
+    shift = zeros(1, m);
+    shift(j) = 1;
+    sel = find(all(Eb(:, 1:2:m2) - Eb(:, 2:2:m2) == repmat(shift, ncols, 1), 2));
+    jv = Eb(sel, 2:2:m2);
+    [ok, at] = nf_lookup([jv, Eb(sel, m2 + 1:end)], ET);
+    c(j, at(ok)) = Rh.c(2 * j - 1, sel(ok)) .* 2 .^ sum(jv(ok, :), 2).' / lam(2 * j - 1);
+  end
+  Ct = tpoly(c, nT, D - 1);
+  lg = log(Ct);
+  t = real(lg.c / (2i * pi));
+  t(:, 1) = nu(:);
+  weight = 2 * sum(ET(:, 1:m), 2) + sum(ET(:, m + 1:end), 2);
+  t(:, weight > D - 1) = 0;
+  tune = tpoly(t, nT, D - 1);
+end
+
+%!test
+%! % the example of the help text: a thin octupole after a rotation
+%! z = tpoly (2, 5);  mu = 2*pi*0.28;  k = 0.3;
+%! rot = [cos(mu), sin(mu); -sin(mu), cos(mu)] * z;
+%! M = [rot(1); rot(2) - k * rot(1)^3];
+%! S = normalform (M);
+%! assert (S.tunes, 0.28, 1e-14);
+%! assert (S.anh, 3 * k / (8 * pi), 1e-14);
+%! assert (coeffs (compose (M, S.A)), coeffs (compose (S.A, S.R)), 1e-14);

@@ -1,0 +1,19 @@
+function h = nf_linsub(f, n, k, T)
+% NF_LINSUB  Linear change of variables in polynomials of a range of degrees.
+%   h = nf_linsub(f, n, k, T): f holds one polynomial per row over the
+%   sub-vectors n, of the degrees k (a number, or a range [k0 k1]; the
+%   columns of those degrees in reduced order); h the same polynomials of
+%   y after x = T y, T square. A linear inner map keeps every degree, so
+%   only the degrees of f are formed.
+k = [k(1), k(end)];
+if isempty(f) || k(2) == 0
+  h = f;
+  return;
+end
+if ~isreal(T) && isreal(f)
+  f = complex(f);
+end
+nf = [zeros(numel(n), 1), n(:)];
+nf(1, 1) = size(f, 1);
+h = subst(f, nf, k, T, [n(:), n(:)], [1 1], k);
+end
