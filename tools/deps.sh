@@ -18,6 +18,9 @@ have_cmd octave-cli || need+=(octave)
 # pkg install runs make on the package's Makefile.
 have_cmd make || need+=(make)
 have_cmd mkoctfile || need+=(OCTAVE_DEV)
+# The cookbook's pictures: Octave draws off screen through gnuplot.
+have_cmd gnuplot || need+=(gnuplot-nox)
+have_file /usr/share/fonts/opentype/freefont/FreeSans.otf || need+=(fonts-freefont-otf)
 # libFuzzer and the sanitizer runtimes for clang.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
     need+=(libclang-rt-dev)
