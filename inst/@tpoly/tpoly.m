@@ -76,7 +76,9 @@ function F = tpoly(varargin)
   if nargin == 2
     [n, N] = check_subvectors(varargin{1});
     D = check_order(varargin{2});
-    c = zeros(N, ntrmsum(N, 0, D));
+    ncols = column_count(N, D, 'tpoly');
+    check_memory(N * ncols);
+    c = zeros(N, ncols);
     if D >= 1
       c(:, 2:N + 1) = eye(N);
     end
@@ -93,12 +95,13 @@ function F = tpoly(varargin)
   if ~isnumeric(c) || ~ismatrix(c) || issparse(c)
     error('polytrunc:tpoly:coeffs', 'tpoly: C must be a full numeric matrix of coefficients.');
   end
-  c = double(c);
-  ncols = ntrmsum(N, 0, D);
+  ncols = column_count(N, D, 'tpoly');
   if nargin == 4
     sz = varargin{4};
-    if ~isnumeric(sz) || numel(sz) ~= 2 || any(sz < 0) || any(sz ~= fix(sz))
-      error('polytrunc:tpoly:shape', 'tpoly: the shape must be [p q], two integers >= 0.');
+    if ~(isnumeric(sz) || islogical(sz)) || issparse(sz) || numel(sz) ~= 2 || ~isreal(sz) || ...
+       any(~isfinite(sz)) || any(sz < 0) || any(sz ~= fix(sz))
+      error('polytrunc:tpoly:shape', ['tpoly: the shape must be [p q], two finite real ', ...
+            'integers >= 0.']);
     end
     sz = double(reshape(sz, 1, 2));
   else
@@ -109,12 +112,34 @@ function F = tpoly(varargin)
           '%d-by-%d array, ntrmsum(%d, 0, %d) columns), not %d-by-%d.'], sz(1) * sz(2), ...
           ncols, sz(1), sz(2), N, D, size(c, 1), size(c, 2));
   end
+  c = double(c);
   F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz), 'tpoly');
 end
 
+function check_memory(m)
+  % The identity map is built here, so the allocation is this call's own:
+  % one that the machine cannot hold is refused before Octave tries it (a
+  % zero-filled matrix beyond the physical memory would page for hours).
+  bytes = 8 * m;
+  if bytes <= 2^30
+    return
+  end
+  avail = Inf;
+  try
+    [~, sys] = memory();
+    avail = sys.PhysicalMemory.Available;
+  catch
+  end
+  if bytes > avail
+    error('polytrunc:tpoly:memory', ['tpoly: the variables need %.3g GB of coefficients, ', ...
+          'more than the %.3g GB of memory available; use fewer variables or a lower order.'], ...
+          bytes / 2^30, avail / 2^30);
+  end
+end
+
 function [n, N] = check_subvectors(n)
-  if ~isnumeric(n) || ~isreal(n) || (~isvector(n) && ~isempty(n)) || numel(n) > 50 || ...
-     any(n < 0) || any(n ~= fix(n)) || sum(n) > 100
+  if ~isnumeric(n) || ~isreal(n) || issparse(n) || (~isvector(n) && ~isempty(n)) || ...
+     numel(n) > 50 || any(n < 0) || any(n ~= fix(n)) || sum(n) > 100
     error('polytrunc:tpoly:subvectors', ['tpoly: n must be a column of at most 50 ', ...
           'sub-vector lengths, integers >= 0 adding up to at most 100 variables.']);
   end
@@ -123,7 +148,8 @@ function [n, N] = check_subvectors(n)
 end
 
 function D = check_order(D)
-  if ~isnumeric(D) || ~isscalar(D) || ~isreal(D) || D < 0 || D > 50 || D ~= fix(D)
+  if ~isnumeric(D) || ~isscalar(D) || ~isreal(D) || issparse(D) || ~(D >= 0 && D <= 50) || ...
+     D ~= fix(D)
     error('polytrunc:tpoly:order', 'tpoly: the order D must be an integer from 0 to 50.');
   end
   D = double(D);
