@@ -49,8 +49,12 @@ function F = mtimes(F, G)
   end
   [fc, gc, T] = same_variables(F, G, 'mtimes');
   % Size matrices: the matrix sizes in the first row, every sub-vector's
-  % variables shared by both factors.
+  % variables shared by both factors. A map without variables stands on
+  % one empty sub-vector, which polprod accepts.
   n = T.n;
+  if isempty(n)
+    n = 0;
+  end
   nf = [fsz, n(1)];
   ng = [gsz, n(1)];
   m = numel(n);
@@ -68,8 +72,7 @@ end
 
 function check_numeric(A)
   if ~(isnumeric(A) || islogical(A)) || ndims(A) > 2 || issparse(A)
-    error('polytrunc:operand', ['mtimes: a tpoly mixes only with tpoly values and full ', ...
-          'numeric arrays (constants), not with a %s.'], class(A));
+    operand_error(A, 'mtimes');
   end
 end
 

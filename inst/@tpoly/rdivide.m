@@ -7,15 +7,23 @@
 %   See also TIMES, POWER, MRDIVIDE, TPOLY.
 function F = rdivide(F, G)
   if ~isa(G, 'tpoly')
-    F = times(F, 1 ./ G);
+    % A logical divisor is a number; anything else (char, cell, struct,
+    % function handle) is refused before 1 ./ G could give it a meaning.
+    if ~(isnumeric(G) || islogical(G)) || issparse(G) || ndims(G) > 2
+      operand_error(G, 'rdivide');
+    end
+    F = times(F, 1 ./ double(G));
     return
+  end
+  if ~isa(F, 'tpoly') && (~(isnumeric(F) || islogical(F)) || issparse(F) || ndims(F) > 2)
+    operand_error(F, 'rdivide');
   end
   a = G.c(:, 1);
   if any(a == 0)
     error('polytrunc:rdivide:zero', ['rdivide: a divisor entry has constant part 0, so its ', ...
           'inverse has no Taylor series; divide by series with non-zero constant parts.']);
   end
-  F = times(F, series(G, powcoef(a, -1, G.d)));
+  F = times(F, series(G, powcoef(a, -1, G.d), 'rdivide'));
 end
 
 %!test

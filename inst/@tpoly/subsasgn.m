@@ -8,13 +8,13 @@
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
   if numel(s) ~= 1 || ~strcmp(s.type, '()')
-    error('polytrunc:index', ['index: assign to a tpoly with one (), as F(i) = G or ', ...
+    error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as F(i) = G or ', ...
           'F(i,j) = G; tpoly has no fields.']);
   end
   if ~isa(F, 'tpoly')
     % G(i) = V for a new variable G, which arrives as [].
     if ~isnumeric(F) || ~isempty(F)
-      error('polytrunc:operand', ['subsasgn: a tpoly entry goes into a tpoly (or a new ', ...
+      error('polytrunc:subsasgn:operand', ['subsasgn: a tpoly entry goes into a tpoly (or a new ', ...
             'variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], class(F));
     end
     F = V;
@@ -56,7 +56,7 @@ function F = subsasgn(F, s, V)
 end
 
 function assign_error(p, q)
-  error('polytrunc:index', ['subsasgn: F is %dx%d; index with positive integers or ', ...
+  error('polytrunc:subsasgn:index', ['subsasgn: F is %dx%d; index with positive integers or ', ...
         'logical masks (one or two), and give as many entries as the index selects, ', ...
         'or one.'], p, q);
 end

@@ -35,7 +35,7 @@ function T = catenate(dim, args, op)
   try
     idx = cat(dim, blocks{:});
   catch
-    error('polytrunc:cat', ['%s: the arrays do not fit together; for [A, B] give them the ', ...
+    error(['polytrunc:' op ':shape'], ['%s: the arrays do not fit together; for [A, B] give them the ', ...
           'same number of rows, for [A; B] the same number of columns.'], op);
   end
   c = vertcat(cs{:});
