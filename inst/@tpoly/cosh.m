@@ -6,7 +6,15 @@
 function F = cosh(F)
   a = F.c(:, 1);
   cyc = [cosh(a), sinh(a)];
-  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+  f = cumprod([1, 1:F.d]);
+  A = cyc(:, mod(0:F.d, 2) + 1) ./ f;
+  if any(isinf(A(:)))
+    % cosh(a) overflows: the series divided by it, [1, tanh(a), ...].
+    cyc = [ones(size(a)), tanh(a)];
+    F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ f, 'cosh', cosh(a));
+  else
+    F = series(F, A, 'cosh');
+  end
 end
 
 %!test

@@ -5,7 +5,16 @@
 %
 %   See also LOG, POWER, TPOLY.
 function F = exp(F)
-  F = series(F, exp(F.c(:, 1)) ./ cumprod([1, 1:F.d]));
+  % exp(a + R) = exp(a) exp(R): where exp(a) overflows, the series of
+  % exp(R) scaled by it, so that exp(1000 + x1) has Inf coefficients where
+  % the mathematics has them and zeros elsewhere.
+  s = exp(F.c(:, 1));
+  A = s ./ cumprod([1, 1:F.d]);
+  if any(isinf(A(:)))
+    F = series(F, ones(size(s)) ./ cumprod([1, 1:F.d]), 'exp', s);
+  else
+    F = series(F, A, 'exp');
+  end
 end
 
 %!test

@@ -6,7 +6,15 @@
 function F = sinh(F)
   a = F.c(:, 1);
   cyc = [sinh(a), cosh(a)];
-  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+  f = cumprod([1, 1:F.d]);
+  A = cyc(:, mod(0:F.d, 2) + 1) ./ f;
+  if any(isinf(A(:)))
+    % cosh(a) overflows: the series divided by it, [tanh(a), 1, ...].
+    cyc = [tanh(a), ones(size(a))];
+    F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ f, 'sinh', cosh(a));
+  else
+    F = series(F, A, 'sinh');
+  end
 end
 
 %!test

@@ -13,7 +13,7 @@ function F = sqrt(F)
   % sqrt(a) * binom(1/2, j) / a^j, with sqrt(a) itself rather than
   % a^(1/2), which is not exactly imaginary for a negative a.
   j = 0:F.d;
-  F = series(F, sqrt(a) .* cumprod([1, (0.5 - j(1:end - 1)) ./ j(2:end)]) ./ a .^ j);
+  F = series(F, sqrt(a) .* cumprod([1, (0.5 - j(1:end - 1)) ./ j(2:end)]) ./ a .^ j, 'sqrt');
 end
 
 %!test

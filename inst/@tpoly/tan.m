@@ -12,7 +12,18 @@ function F = tan(F)
   k = mod(0:F.d, 4) + 1;
   sins = [s, c, -s, -c];
   coss = [c, -s, -c, s];
-  F = series(F, unidiv(sins(:, k) ./ f, coss(:, k) ./ f));
+  A = unidiv(sins(:, k) ./ f, coss(:, k) ./ f);
+  if ~all(isfinite(A(:))) && all(isfinite(a))
+    % sin(a) and cos(a) overflow (|imag(a)| > 710): the addition formula
+    % tan(a + t) = (tan(a) + tan(t)) / (1 - tan(a) tan(t)), with the
+    % series of tan(t) at 0.
+    j = 0:F.d;
+    T = unidiv(mod(j, 2) .* (-1) .^ floor(j / 2) ./ f, (1 - mod(j, 2)) .* (-1) .^ floor(j / 2) ./ f);
+    ta = tan(a);
+    one = [1, zeros(1, F.d)];
+    A = unidiv(ta .* one + T, one - ta .* T);
+  end
+  F = series(F, A, 'tan');
 end
 
 %!test

@@ -12,7 +12,17 @@ function F = tanh(F)
   k = mod(0:F.d, 2) + 1;
   sinhs = [sh, ch];
   coshs = [ch, sh];
-  F = series(F, unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f));
+  A = unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f);
+  if ~all(isfinite(A(:))) && all(isfinite(a))
+    % sinh(a) and cosh(a) overflow (|a| > 710): the addition formula
+    % tanh(a + t) = (tanh(a) + tanh(t)) / (1 + tanh(a) tanh(t)), with the
+    % series of tanh(t) at 0.
+    T = unidiv(mod(0:F.d, 2) ./ f, (1 - mod(0:F.d, 2)) ./ f);
+    ta = tanh(a);
+    one = [1, zeros(1, F.d)];
+    A = unidiv(ta .* one + T, one + ta .* T);
+  end
+  F = series(F, A, 'tanh');
 end
 
 %!test
