@@ -26,6 +26,11 @@ function F = mtimes(F, G)
     gsz = size(G);
   end
   if fsz(1) * fsz(2) == 1 || gsz(1) * gsz(2) == 1
+    if ~fobj
+      check_numeric(F);
+    elseif ~gobj
+      check_numeric(G);
+    end
     F = times(F, G);
     return
   end

@@ -8,14 +8,15 @@
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
   if numel(s) ~= 1 || ~strcmp(s.type, '()')
-    error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as F(i) = G or ', ...
-          'F(i,j) = G; tpoly has no fields.']);
+    error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as ', ...
+          'F(i) = G or F(i,j) = G; tpoly has no fields.']);
   end
   if ~isa(F, 'tpoly')
     % G(i) = V for a new variable G, which arrives as [].
     if ~isnumeric(F) || ~isempty(F)
-      error('polytrunc:subsasgn:operand', ['subsasgn: a tpoly entry goes into a tpoly (or a new ', ...
-            'variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], class(F));
+      error('polytrunc:subsasgn:operand', ['subsasgn: a tpoly entry goes into a tpoly (or ', ...
+            'a new variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], ...
+            class(F));
     end
     F = V;
     F.c = zeros(0, size(V.c, 2));

@@ -18,7 +18,8 @@ function F = tan(F)
     % tan(a + t) = (tan(a) + tan(t)) / (1 - tan(a) tan(t)), with the
     % series of tan(t) at 0.
     j = 0:F.d;
-    T = unidiv(mod(j, 2) .* (-1) .^ floor(j / 2) ./ f, (1 - mod(j, 2)) .* (-1) .^ floor(j / 2) ./ f);
+    sgn = (-1) .^ floor(j / 2);
+    T = unidiv(mod(j, 2) .* sgn ./ f, (1 - mod(j, 2)) .* sgn ./ f);
     ta = tan(a);
     one = [1, zeros(1, F.d)];
     A = unidiv(ta .* one + T, one - ta .* T);

@@ -78,7 +78,12 @@ function F = tpoly(varargin)
     D = check_order(varargin{2});
     ncols = column_count(N, D, 'tpoly');
     check_memory(N * ncols);
-    c = zeros(N, ncols);
+    try
+      c = zeros(N, ncols);
+    catch
+      error('polytrunc:tpoly:memory', ['tpoly: no memory for the %d-by-%d coefficients of ', ...
+            'the variables; use fewer variables or a lower order.'], N, ncols);
+    end
     if D >= 1
       c(:, 2:N + 1) = eye(N);
     end

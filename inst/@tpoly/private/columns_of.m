@@ -8,8 +8,8 @@ function loc = columns_of(F, E, op)
           '>= 0, one per variable) for each term.'], op, N);
   end
   if any(sum(E, 2) > F.d)
-    error(['polytrunc:' op ':exponents'], ['%s: an exponent row of E has degree above the order %d ', ...
-          'of F; such terms are not kept (truncate or raise the order first).'], op, F.d);
+    error(['polytrunc:' op ':exponents'], ['%s: an exponent row of E has degree above the ', ...
+          'order %d of F; such terms are not kept (truncate or raise the order first).'], op, F.d);
   end
   if N == 0
     % No variables: every row is the empty exponent of the constant.
