@@ -26,3 +26,7 @@ end
 %! x = tpoly (2, 5);
 %! F = -0.4 + x(1) .* x(2) + 3 * x(2);
 %! assert (coeffs (cosh (F) .^ 2 - sinh (F) .^ 2), [1, zeros(1, 20)], 1e-13);
+%!test
+%! % cosh(1000 + t): every coefficient cosh(1000) / k! or sinh(1000) / k!, Inf
+%! x = tpoly (2, 2);
+%! assert (coeff (cosh (1000 + x(2)), [0 0; 0 1; 0 2; 1 0; 1 1]), [Inf Inf Inf 0 0]);

@@ -38,3 +38,5 @@ end
 %! assert (coeffs (M ^ 3), coeffs (vertcat ([1, 3 * x(1)], [0, 1])));
 %! assert (coeffs (M ^ 0), coeffs (vertcat ([1, 0 * x(1)], [0, 1])));
 %!error <square tpoly F> [tpoly(2, 1); tpoly(2, 1)] ^ 2
+%!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ Inf
+%!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ NaN

@@ -99,3 +99,11 @@ end
 %! G = [1i; 2 + 1i * x];
 %! assert (coeffs (F * G), [1i, 2 + 1i]);
 %!error <columns of the first must match> tpoly (2, 1) * tpoly (2, 1)
+%!test
+%! % maps without variables are numeric matrices: the product of [1 2; 3 4]
+%! for n = {[], 0, [0; 0]}
+%!   F = tpoly ([1; 2; 3; 4], n{1}, 2, [2 2]);
+%!   assert (constant (F * F), [7 10; 15 22]);
+%!   assert (constant (F ^ 2), [7 10; 15 22]);
+%! end
+%!error <not with a char array> tpoly (2, 1) * 'a'

@@ -38,3 +38,6 @@ end
 %! assert (coeffs ((F ./ G) .* G), coeffs (F), 1e-14);
 %! assert (coeffs (x ./ 2), coeffs (0.5 * x));
 %!error <constant part 0> 1 ./ tpoly (1, 2)
+%!error <not with a char array> tpoly (2, 1) ./ 'a'
+%!error <not with a cell> tpoly (2, 1) ./ {1}
+%!error <not with a function_handle> tpoly (2, 1) ./ @sin

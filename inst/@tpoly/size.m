@@ -32,3 +32,4 @@ end
 %! assert (size (F, 3), 1);
 %! [p, q] = size (F);
 %! assert ([p q], [2 3]);
+%!error <finite positive integer> size (tpoly (2, 1), Inf)

@@ -83,3 +83,4 @@ end
 %! assert (coeffs (G), [0 0; 0 1]);
 %!error <give as many entries> F = tpoly (2, 1); F(1:2) = [1 2 3];
 %!error <different sub-vectors> F = tpoly (2, 1); F(1) = tpoly ([1; 1], 1);
+%!error <not with a sparse matrix> F = tpoly (2, 1); F(1) = sparse (1);

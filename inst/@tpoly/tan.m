@@ -36,3 +36,7 @@ end
 %! x = tpoly (2, 5);
 %! F = 1.1 + x(1) - x(2) .^ 2;
 %! assert (coeffs (tan (F) .* cos (F)), coeffs (sin (F)), 1e-13);
+%!test
+%! % tan(1000i + t) = i + O(e^-2000): sin and cos of 1000i overflow
+%! x = tpoly (1, 5);
+%! assert (coeffs (tan (1000i + x)), [1i, zeros(1, 5)]);

@@ -34,3 +34,8 @@ end
 %! x = tpoly (2, 4);
 %! F = 0.5 + 2 * x(1) + x(1) .* x(2);
 %! assert (coeffs (1 - tanh (F) .^ 2), coeffs (1 ./ cosh (F) .^ 2), 1e-13);
+%!test
+%! % beyond |a| = 710 sinh and cosh overflow; tanh(1000 + t) = 1 + O(e^-2000)
+%! x = tpoly (2, 4);
+%! assert (coeffs (tanh (1000 + x(1) - x(2))), [1, zeros(1, 14)]);
+%! assert (coeffs (tanh (-1000 + x(1))), [-1, zeros(1, 14)]);

@@ -24,7 +24,8 @@
 %     [C, n, D] = coeffs(F)     the coefficient matrix, sub-vectors, order
 %     size, numel, length, ndims, isempty, end, F(i), F(i,j), F(:,k),
 %     F(i) = G, F(i) = [], [A; B], [A, B], F.', F' (conjugating),
-%     reshape(F, p, q)
+%     reshape(F, p, q), cat(dim, A, B, ...), repmat(F, m, n),
+%     resize(F, m, n), num2cell(F)
 %     coeff(F, E)               coefficients of the exponent rows E (K-by-N)
 %     setcoeff(F, E, V)         F with those coefficients set to V
 %     [E, V] = terms(F)         exponents and coefficients of non-zero terms
@@ -47,6 +48,13 @@
 %     exp, log, sqrt, sin, cos, tan, sinh, cosh, tanh, asin, acos, atan
 %   Mixing: operands need the same sub-vectors; of two orders the result
 %   takes the smaller; real and complex operands give a complex result.
+%   Logical values count as numbers, characters do not. Where a constant
+%   part makes a coefficient overflow (exp(1000 + x1)), it is Inf as in
+%   the mathematics, or the call ends in an overflow error; never NaN.
+%
+%   Limits: at most 2^31 - 1 monomials (columns), ntrmsum(N, 0, D) =
+%   binom(N + D, D): tpoly(100, 8) and tpoly(20, 20) are refused. A map
+%   without variables (n = [], 0 or [0; 0]) is an array of constants.
 %
 %   Maps
 %     evaluate(F, X)            values at the points X (N-by-K, one per column)
@@ -117,7 +125,14 @@ function F = tpoly(varargin)
           '%d-by-%d array, ntrmsum(%d, 0, %d) columns), not %d-by-%d.'], sz(1) * sz(2), ...
           ncols, sz(1), sz(2), N, D, size(c, 1), size(c, 2));
   end
-  c = double(c);
+  if ~isa(c, 'double')
+    try
+      c = double(c);
+    catch
+      error('polytrunc:tpoly:memory', ['tpoly: no memory to convert the %d-by-%d coefficients ', ...
+            'to double; give C as a double matrix.'], size(c, 1), size(c, 2));
+    end
+  end
   F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz), 'tpoly');
 end
 
@@ -194,3 +209,7 @@ end
 %! z = tpoly (2, 3);
 %! F = [cos(z(1)) + z(2)^2; z(1) .* exp(z(2))]
 %! char (F, {'x', 'y'})
+%!error <352025629371 monomials> tpoly (100, 8)
+%!error <9.0e\+15 monomials> tpoly (100, 50)
+%!error <two finite real integers> tpoly (ones (2, 10), 2, 3, [2 1i])
+%!error <two finite real integers> tpoly (ones (2, 10), 2, 3, [Inf 0])
