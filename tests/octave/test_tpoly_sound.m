@@ -125,8 +125,8 @@ function check_no_variables()
 end
 
 function check_joining()
-  % cat, repmat and resize give tpoly arrays of the class, whose entries
-  % are those of the joined operands; every later operation works on them.
+  % cat, repmat, resize and arrayfun give tpoly arrays of the class, whose
+  % entries are those of the operands; every later operation works on them.
   x = tpoly(2, 2);
   X = cat(1, x, x);
   check_equal(size(X), [4 1], 'cat(1, x, x) size', 0);
@@ -144,11 +144,15 @@ function check_joining()
   C = num2cell([x, 2 * x]);
   check_equal(size(C), [2 2], 'num2cell size', 0);
   check_equal(coeffs(C{2, 2}), coeffs(2 * x(2)), 'num2cell entry (2, 2)', 0);
+  F = [x, 1 + 2 * x];
+  check_equal(arrayfun(@(f) constant(f), F), [0 1; 0 1], 'arrayfun entry by entry', 0);
+  S = arrayfun(@(f) f .^ 2, F);
+  check_equal(coeffs(S), coeffs(F .^ 2), 'arrayfun with tpoly results', 0);
   G = x;
   G(4) = x(1);
   check_equal(coeffs(G), coeffs([x; 0; x(1)]), 'growing by assignment', 0);
   % Each of them is one object of the class (no Octave array of objects).
-  values = {X, R, P, G, cat(2, x, [1; 2])};
+  values = {X, R, P, G, S, cat(2, x, [1; 2])};
   for k = 1:numel(values)
     check_equal(builtin('size', values{k}), [1 1], sprintf('one object, case %d', k), 0);
   end
