@@ -13,6 +13,10 @@ function F = mtimes(F, G)
     F = G;
     return
   end
+  if isnumeric(G) && isscalar(G)
+    F.c = F.c * double(G);
+    return
+  end
   fobj = isobject(F);
   gobj = isobject(G);
   if fobj

@@ -10,6 +10,17 @@
 %
 %   See also MPOWER, SQRT, EXP, LOG, TPOLY.
 function F = power(F, k)
+  % Repeated products overflow to Inf - Inf or Inf * 0 where the binomial
+  % series below gives the Inf and finite values of the mathematics, so a
+  % NaN that the base does not hold sends a power to the series. The
+  % square, the most common power, goes first with the fewest calls.
+  if isa(k, 'double') && isscalar(k) && k == 2
+    c = tpolymul(F.c, F.c, F.n, F.d);
+    if ~any(isnan(c(:))) || any(isnan(F.c(:)))
+      F.c = c;
+      return
+    end
+  end
   if isa(k, 'tpoly')
     if ~isa(F, 'tpoly') && (~(isnumeric(F) || islogical(F)) || issparse(F) || ...
                             any(F(:) == 0) || ~all(isfinite(F(:))))
@@ -23,16 +34,6 @@ function F = power(F, k)
      ~all(isfinite(k(:)))
     error('polytrunc:power:exponent', ['power: the exponent must be a finite real number, a ', ...
           'finite real numeric array of the size of F, or a tpoly.']);
-  end
-  % Repeated products overflow to Inf - Inf or Inf * 0 where the binomial
-  % series below gives the Inf and finite values of the mathematics, so a
-  % NaN that the base does not hold sends a power to the series.
-  if isscalar(k) && k == 2
-    c = tpolymul(F.c, F.c, F.n, F.d);
-    if ~any(isnan(c(:))) || any(isnan(F.c(:)))
-      F.c = c;
-      return
-    end
   end
   k = double(k);
   if isscalar(k) && k >= 0 && k == fix(k) && product_count(k) < F.d
