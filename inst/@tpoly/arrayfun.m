@@ -77,9 +77,9 @@ end
 function B = joined(vals, sz)
   % Single numbers into an array of size sz, or single tpoly entries (and
   % numbers among them) into a tpoly array.
-  single = cellfun(@(v) (isnumeric(v) || islogical(v) || isa(v, 'tpoly')) && ...
+  ok = cellfun(@(v) (isnumeric(v) || islogical(v) || isa(v, 'tpoly')) && ...
                         isequal(size(v), [1 1]), vals);
-  if ~all(single)
+  if ~all(ok)
     error('polytrunc:arrayfun:uniform', ['arrayfun: f must return one number or one tpoly ', ...
           'entry per call; use arrayfun(..., ''UniformOutput'', false) for other values.']);
   end

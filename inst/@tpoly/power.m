@@ -14,7 +14,7 @@ function F = power(F, k)
   % series below gives the Inf and finite values of the mathematics, so a
   % NaN that the base does not hold sends a power to the series. The
   % square, the most common power, goes first with the fewest calls.
-  if isa(k, 'double') && isscalar(k) && k == 2
+  if isa(k, 'double') && isscalar(k) && k == 2 && ~issparse(k)
     c = tpolymul(F.c, F.c, F.n, F.d);
     if ~any(isnan(c(:))) || any(isnan(F.c(:)))
       F.c = c;
