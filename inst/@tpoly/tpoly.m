@@ -25,7 +25,7 @@
 %     size, numel, length, ndims, isempty, end, F(i), F(i,j), F(:,k),
 %     F(i) = G, F(i) = [], [A; B], [A, B], F.', F' (conjugating),
 %     reshape(F, p, q), cat(dim, A, B, ...), repmat(F, m, n),
-%     resize(F, m, n), num2cell(F)
+%     resize(F, m, n), num2cell(F), arrayfun(f, F) (f on each entry)
 %     coeff(F, E)               coefficients of the exponent rows E (K-by-N)
 %     setcoeff(F, E, V)         F with those coefficients set to V
 %     [E, V] = terms(F)         exponents and coefficients of non-zero terms
