@@ -20,6 +20,7 @@ function P = mpower(F, k)
   P.c = zeros(size(F.c));
   P.c(1:fsz(1) + 1:end, 1) = 1;
   S = F;
+  k = double(k);
   while k > 0
     if mod(k, 2) == 1
       P = mtimes(P, S);
@@ -40,3 +41,7 @@ end
 %!error <square tpoly F> [tpoly(2, 1); tpoly(2, 1)] ^ 2
 %!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ Inf
 %!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ NaN
+%!test
+%! % an integer-class exponent (whose halving rounds) gives the same power
+%! M = vertcat ([1, tpoly(1, 2)], [0, 1]);
+%! assert (coeffs (M ^ int8 (3)), coeffs (M * M * M));
