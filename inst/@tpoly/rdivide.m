@@ -23,7 +23,20 @@ function F = rdivide(F, G)
     error('polytrunc:rdivide:zero', ['rdivide: a divisor entry has constant part 0, so its ', ...
           'inverse has no Taylor series; divide by series with non-zero constant parts.']);
   end
-  F = times(F, series(G, powcoef(a, -1, G.d), 'rdivide'));
+  Q = times(F, series(G, powcoef(a, -1, G.d), 'rdivide'));
+  % A divisor with a tiny constant part has an inverse with Inf
+  % coefficients, which the product meets with zeros as Inf * 0.
+  if isa(F, 'tpoly')
+    fc = F.c;
+  else
+    fc = F;
+  end
+  if any(isnan(Q.c(:))) && ~any(isnan(G.c(:))) && ~any(isnan(fc(:)))
+    error('polytrunc:rdivide:overflow', ['rdivide: the quotient overflows: a divisor''s ', ...
+          'constant part is so small that its inverse has Inf coefficients; scale the divisor ', ...
+          'or expand about another point.']);
+  end
+  F = Q;
 end
 
 %!test
@@ -41,3 +54,7 @@ end
 %!error <not with a char array> tpoly (2, 1) ./ 'a'
 %!error <not with a cell> tpoly (2, 1) ./ {1}
 %!error <not with a function_handle> tpoly (2, 1) ./ @sin
+%!error <quotient overflows> x = tpoly (2, 2); x(2) ./ (1e-200 + x(1))
+%!test
+%! % 1 / (1e-200 + x) = 1e200 - 1e400 x + ...: Inf where the value is
+%! assert (coeffs (1 ./ (1e-200 + tpoly (1, 2))), [1e200 -Inf Inf]);

@@ -13,7 +13,7 @@ function F = tan(F)
   sins = [s, c, -s, -c];
   coss = [c, -s, -c, s];
   A = unidiv(sins(:, k) ./ f, coss(:, k) ./ f);
-  if ~all(isfinite(A(:))) && all(isfinite(a))
+  if ~all(isfinite(A(:))) && ~any(isnan(a))
     % sin(a) and cos(a) overflow (|imag(a)| > 710): the addition formula
     % tan(a + t) = (tan(a) + tan(t)) / (1 - tan(a) tan(t)), with the
     % series of tan(t) at 0.

@@ -13,8 +13,8 @@ function F = tanh(F)
   sinhs = [sh, ch];
   coshs = [ch, sh];
   A = unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f);
-  if ~all(isfinite(A(:))) && all(isfinite(a))
-    % sinh(a) and cosh(a) overflow (|a| > 710): the addition formula
+  if ~all(isfinite(A(:))) && ~any(isnan(a))
+    % sinh(a) and cosh(a) overflow (|a| > 710, or a = Inf): the addition formula
     % tanh(a + t) = (tanh(a) + tanh(t)) / (1 + tanh(a) tanh(t)), with the
     % series of tanh(t) at 0.
     T = unidiv(mod(0:F.d, 2) ./ f, (1 - mod(0:F.d, 2)) ./ f);
@@ -39,3 +39,4 @@ end
 %! x = tpoly (2, 4);
 %! assert (coeffs (tanh (1000 + x(1) - x(2))), [1, zeros(1, 14)]);
 %! assert (coeffs (tanh (-1000 + x(1))), [-1, zeros(1, 14)]);
+%!assert (coeffs (tanh (-Inf + tpoly (1, 3))), [-1 0 0 0])

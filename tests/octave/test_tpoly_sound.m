@@ -68,6 +68,9 @@ function check_overflow()
                                  complex([Inf 0 -Inf 0 Inf z], [0 -Inf 0 Inf 0 z]);
     '(1e300 + x1)^5',            (1e300 + x(1)) .^ 5,            [Inf Inf Inf Inf 5e300 z];
     'exp(1000) at order 0',      exp(1000 + x0(1)),              Inf;
+    'sqrt(Inf + x1)',            sqrt(Inf + x(1)),               [Inf 0 0 0 0 z];
+    'tanh(Inf + x2)',            tanh(Inf + x(2)),               [1 0 0 0 0 z];
+    '1 / (1e-200 + x1)',         1 ./ (1e-200 + x(1)),           [1e200 -Inf Inf -Inf Inf z];
   };
   for k = 1:size(cases, 1)
     F = cases{k, 2};
@@ -85,6 +88,9 @@ function check_overflow()
   % Terms of opposite infinite signs on one monomial have no double value:
   % (1e300 + x1 - x1^2)^10 has -10e2700 + 45e2400 at x1^2.
   check_error(@() (1e300 + x(1) - x(1)^2) .^ 10, 'polytrunc:power:overflow');
+  % x2 / (1e-200 + x1) pairs the Inf coefficients of the inverse with the
+  % zeros of x2.
+  check_error(@() x(2) ./ (1e-200 + x(1)), 'polytrunc:rdivide:overflow');
 end
 
 function check_no_variables()
