@@ -6,7 +6,7 @@
 %   See also COS, ASIN, ATAN, TPOLY.
 function F = acos(F)
   a = F.c(:, 1);
-  F = series(F, [acos(a), -inverse_sine_slope(a, F.d, 'acos')]);
+  F = series(F, [acos(a), -inverse_sine_slope(a, F.d, 'acos')], 'acos');
 end
 
 %!test

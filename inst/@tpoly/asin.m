@@ -6,7 +6,7 @@
 %   See also SIN, ACOS, ATAN, TPOLY.
 function F = asin(F)
   a = F.c(:, 1);
-  F = series(F, [asin(a), inverse_sine_slope(a, F.d, 'asin')]);
+  F = series(F, [asin(a), inverse_sine_slope(a, F.d, 'asin')], 'asin');
 end
 
 %!test

@@ -17,7 +17,7 @@ function F = atan(F)
           'inverse tangent has no Taylor series; expand about another point.']);
   end
   u = [ones(K, min(D, 1)), zeros(K, D - 1)];
-  F = series(F, [atan(a), unidiv(u, q) ./ (1:D)]);
+  F = series(F, [atan(a), unidiv(u, q) ./ (1:D)], 'atan');
 end
 
 %!test

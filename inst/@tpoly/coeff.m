@@ -24,3 +24,9 @@ end
 %! assert (coeff (F, 0), [1; 3; 2; 4]);
 %!error <degree above the order> coeff (tpoly (2, 2), [2 1])
 %!error <one row of 2 exponents> coeff (tpoly (2, 2), [1 0 0])
+%!test
+%! % without variables an exponent row has no columns and names the constant
+%! F = tpoly ([1; 2], [], 3);
+%! assert (coeff (F, zeros (1, 0)), [1; 2]);
+%! assert (coeff (tpoly (5, [0; 0], 2), zeros (2, 0)), [5 5]);
+%!error <one row of 2 exponents> coeff (tpoly (2, 2), [Inf 0])

@@ -8,7 +8,7 @@ function F = cos(F)
   s = sin(a);
   c = cos(a);
   cyc = [c, -s, -c, s];
-  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]));
+  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]), 'cos');
 end
 
 %!test

@@ -6,7 +6,15 @@
 function F = cosh(F)
   a = F.c(:, 1);
   cyc = [cosh(a), sinh(a)];
-  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+  f = cumprod([1, 1:F.d]);
+  A = cyc(:, mod(0:F.d, 2) + 1) ./ f;
+  if any(isinf(A(:)))
+    % cosh(a) overflows: the series divided by it, [1, tanh(a), ...].
+    cyc = [ones(size(a)), tanh(a)];
+    F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ f, 'cosh', cosh(a));
+  else
+    F = series(F, A, 'cosh');
+  end
 end
 
 %!test
@@ -18,3 +26,7 @@ end
 %! x = tpoly (2, 5);
 %! F = -0.4 + x(1) .* x(2) + 3 * x(2);
 %! assert (coeffs (cosh (F) .^ 2 - sinh (F) .^ 2), [1, zeros(1, 20)], 1e-13);
+%!test
+%! % cosh(1000 + t): every coefficient cosh(1000) / k! or sinh(1000) / k!, Inf
+%! x = tpoly (2, 2);
+%! assert (coeff (cosh (1000 + x(2)), [0 0; 0 1; 0 2; 1 0; 1 1]), [Inf Inf Inf 0 0]);

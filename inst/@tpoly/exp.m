@@ -5,7 +5,16 @@
 %
 %   See also LOG, POWER, TPOLY.
 function F = exp(F)
-  F = series(F, exp(F.c(:, 1)) ./ cumprod([1, 1:F.d]));
+  % exp(a + R) = exp(a) exp(R): where exp(a) overflows, the series of
+  % exp(R) scaled by it, so that exp(1000 + x1) has Inf coefficients where
+  % the mathematics has them and zeros elsewhere.
+  s = exp(F.c(:, 1));
+  A = s ./ cumprod([1, 1:F.d]);
+  if any(isinf(A(:)))
+    F = series(F, ones(size(s)) ./ cumprod([1, 1:F.d]), 'exp', s);
+  else
+    F = series(F, A, 'exp');
+  end
 end
 
 %!test
@@ -17,3 +26,10 @@ end
 %! x = tpoly (2, 4);
 %! E = [3 1; 0 2; 2 2; 0 0];
 %! assert (coeff (exp (1 + x(1) + x(2)), E), e ./ prod (factorial (E), 2).', 1e-14);
+%!test
+%! % exp(1000) overflows: e^1000 / k! is Inf for every x1^k, and the terms
+%! % in x2 stay 0 (never NaN)
+%! x = tpoly (2, 3);
+%! F = exp (1000 - x(1));
+%! assert (coeff (F, [0 0; 1 0; 2 0; 3 0; 0 1; 1 1]), [Inf -Inf Inf -Inf 0 0]);
+%! assert (coeff (exp (-1000 + x(1)), [0 0; 1 0]), [0 0]);

@@ -12,7 +12,7 @@ function F = log(F)
           'no Taylor series; expand about a point where the argument is not 0 (translate).']);
   end
   k = 1:F.d;
-  F = series(F, [log(a), (-1) .^ (k + 1) ./ k ./ a .^ k]);
+  F = series(F, [log(a), (-1) .^ (k + 1) ./ k ./ a .^ k], 'log');
 end
 
 %!test

@@ -11,15 +11,16 @@ function P = mpower(F, k)
     P = power(F, k);
     return
   end
-  if ~isa(F, 'tpoly') || ~isnumeric(k) || ~isscalar(k) || ~isreal(k) || k < 0 || ...
-     k ~= fix(k) || fsz(1) ~= fsz(2)
-    error('polytrunc:mpower:exponent', ['mpower: F ^ k needs a square tpoly F and an ', ...
+  if ~isa(F, 'tpoly') || ~isnumeric(k) || ~isscalar(k) || ~isreal(k) || issparse(k) || ...
+     ~(k >= 0 && k < Inf) || k ~= fix(k) || fsz(1) ~= fsz(2)
+    error('polytrunc:mpower:exponent', ['mpower: F ^ k needs a square tpoly F and a finite ', ...
           'integer k >= 0, or a single-entry F (then it is F .^ k).']);
   end
   P = F;
   P.c = zeros(size(F.c));
   P.c(1:fsz(1) + 1:end, 1) = 1;
   S = F;
+  k = double(k);
   while k > 0
     if mod(k, 2) == 1
       P = mtimes(P, S);
@@ -38,3 +39,9 @@ end
 %! assert (coeffs (M ^ 3), coeffs (vertcat ([1, 3 * x(1)], [0, 1])));
 %! assert (coeffs (M ^ 0), coeffs (vertcat ([1, 0 * x(1)], [0, 1])));
 %!error <square tpoly F> [tpoly(2, 1); tpoly(2, 1)] ^ 2
+%!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ Inf
+%!error <finite integer k> vertcat ([tpoly(1, 1), 1], [0, 1]) ^ NaN
+%!test
+%! % an integer-class exponent (whose halving rounds) gives the same power
+%! M = vertcat ([1, tpoly(1, 2)], [0, 1]);
+%! assert (coeffs (M ^ int8 (3)), coeffs (M * M * M));

@@ -13,6 +13,10 @@ function F = mtimes(F, G)
     F = G;
     return
   end
+  if isnumeric(G) && isscalar(G)
+    F.c = F.c * double(G);
+    return
+  end
   fobj = isobject(F);
   gobj = isobject(G);
   if fobj
@@ -26,6 +30,11 @@ function F = mtimes(F, G)
     gsz = size(G);
   end
   if fsz(1) * fsz(2) == 1 || gsz(1) * gsz(2) == 1
+    if ~fobj
+      check_numeric(F);
+    elseif ~gobj
+      check_numeric(G);
+    end
     F = times(F, G);
     return
   end
@@ -49,8 +58,12 @@ function F = mtimes(F, G)
   end
   [fc, gc, T] = same_variables(F, G, 'mtimes');
   % Size matrices: the matrix sizes in the first row, every sub-vector's
-  % variables shared by both factors.
+  % variables shared by both factors. A map without variables stands on
+  % one empty sub-vector, which polprod accepts.
   n = T.n;
+  if isempty(n)
+    n = 0;
+  end
   nf = [fsz, n(1)];
   ng = [gsz, n(1)];
   m = numel(n);
@@ -68,8 +81,7 @@ end
 
 function check_numeric(A)
   if ~(isnumeric(A) || islogical(A)) || ndims(A) > 2 || issparse(A)
-    error('polytrunc:operand', ['mtimes: a tpoly mixes only with tpoly values and full ', ...
-          'numeric arrays (constants), not with a %s.'], class(A));
+    operand_error(A, 'mtimes');
   end
 end
 
@@ -91,3 +103,11 @@ end
 %! G = [1i; 2 + 1i * x];
 %! assert (coeffs (F * G), [1i, 2 + 1i]);
 %!error <columns of the first must match> tpoly (2, 1) * tpoly (2, 1)
+%!test
+%! % maps without variables are numeric matrices: the product of [1 2; 3 4]
+%! for n = {[], 0, [0; 0]}
+%!   F = tpoly ([1; 2; 3; 4], n{1}, 2, [2 2]);
+%!   assert (constant (F * F), [7 10; 15 22]);
+%!   assert (constant (F ^ 2), [7 10; 15 22]);
+%! end
+%!error <not with a char array> tpoly (2, 1) * 'a'

@@ -10,26 +10,38 @@
 %
 %   See also MPOWER, SQRT, EXP, LOG, TPOLY.
 function F = power(F, k)
+  % Repeated products overflow to Inf - Inf or Inf * 0 where the binomial
+  % series below gives the Inf and finite values of the mathematics, so a
+  % NaN that the base does not hold sends a power to the series. The
+  % square, the most common power, goes first with the fewest calls.
+  if isa(k, 'double') && isscalar(k) && k == 2 && ~issparse(k)
+    c = tpolymul(F.c, F.c, F.n, F.d);
+    if ~any(isnan(c(:))) || any(isnan(F.c(:)))
+      F.c = c;
+      return
+    end
+  end
   if isa(k, 'tpoly')
-    if ~isa(F, 'tpoly') && any(F(:) == 0)
-      error('polytrunc:power:base', ['power: a number raised to a tpoly power must be ', ...
-            'non-zero (it is taken as exp(G .* log(a))).']);
+    if ~isa(F, 'tpoly') && (~(isnumeric(F) || islogical(F)) || issparse(F) || ...
+                            any(F(:) == 0) || ~all(isfinite(F(:))))
+      error('polytrunc:power:base', ['power: a number raised to a tpoly power must be a ', ...
+            'finite non-zero number (it is taken as exp(G .* log(a))).']);
     end
     F = exp(times(k, log(F)));
     return
   end
-  if ~(isnumeric(k) || islogical(k)) || ~isreal(k) || ndims(k) > 2
-    error('polytrunc:power:exponent', ['power: the exponent must be a real number, a real ', ...
-          'numeric array of the size of F, or a tpoly.']);
-  end
-  if isscalar(k) && k == 2
-    F.c = tpolymul(F.c, F.c, F.n, F.d);
-    return
+  if ~(isnumeric(k) || islogical(k)) || ~isreal(k) || ndims(k) > 2 || issparse(k) || ...
+     ~all(isfinite(k(:)))
+    error('polytrunc:power:exponent', ['power: the exponent must be a finite real number, a ', ...
+          'finite real numeric array of the size of F, or a tpoly.']);
   end
   k = double(k);
   if isscalar(k) && k >= 0 && k == fix(k) && product_count(k) < F.d
-    F = integer_power(F, k);
-    return
+    P = integer_power(F, k);
+    if ~any(isnan(P.c(:))) || any(isnan(F.c(:)))
+      F = P;
+      return
+    end
   end
   a = F.c(:, 1);
   if isscalar(k)
@@ -54,7 +66,7 @@ function F = power(F, k)
     error('polytrunc:power:zero', ['power: a negative exponent needs a non-zero constant ', ...
           'part; expand about a point where F is not 0.']);
   end
-  F = series(F, powcoef(a, k, F.d));
+  F = series(F, powcoef(a, k, F.d), 'power');
 end
 
 function m = product_count(k)
@@ -109,5 +121,16 @@ end
 %! assert (coeffs (2 .^ x), log (2) .^ (0:4) ./ factorial (0:4), 1e-15);
 %!error <real positive constant part> (-1 + tpoly (1, 3)) .^ 0.5
 %!error <non-zero constant part> tpoly (1, 3) .^ -1
-%!error <exponent must be a real number> tpoly (1, 3) .^ 1i
-%!error <must be non-zero> 0 .^ tpoly (1, 3)
+%!error <exponent must be a finite real number> tpoly (1, 3) .^ 1i
+%!error <finite non-zero number> 0 .^ tpoly (1, 3)
+%!error <finite real number> tpoly (2, 3) .^ Inf
+%!error <finite real number> tpoly (2, 3) .^ NaN
+%!error <finite non-zero number> Inf .^ tpoly (2, 3)
+%!test
+%! % a base beyond doubles: (1e300 + x1)^5 = sum binom(5, j) 1e300^(5-j) x1^j,
+%! % Inf where that overflows, finite beyond, no NaN
+%! x = tpoly (2, 5);
+%! F = (1e300 + x(1)) .^ 5;
+%! assert (coeff (F, [0 0; 1 0; 4 0; 5 0; 0 1; 1 1]), [Inf Inf 5e300 1 0 0]);
+%! G = (1e300 + x(1)) .^ 1.5;
+%! assert (coeff (G, [0 0; 1 0; 2 0; 0 1]), [Inf 1.5e150 0.375e-150 0], -1e-15);

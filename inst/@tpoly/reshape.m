@@ -13,7 +13,7 @@ function F = reshape(F, varargin)
     R = [];
   end
   if ndims(R) > 2 || numel(R) ~= p * q
-    error('polytrunc:reshape', ['reshape: F has %d entries; give a size p-by-q with ', ...
+    error('polytrunc:reshape:shape', ['reshape: F has %d entries; give a size p-by-q with ', ...
           'p*q = %d, as reshape(F, p, q) or reshape(F, [p q]).'], p * q, p * q);
   end
   F.c = F.c(reshape(R.', [], 1), :);

@@ -8,12 +8,12 @@
 function F = setcoeff(F, E, V)
   loc = columns_of(F, E, 'setcoeff');
   m = F.sz(1) * F.sz(2);
-  if ~isnumeric(V) || ~(isscalar(V) || isequal(size(V), [m numel(loc)]))
+  if ~(isnumeric(V) || islogical(V)) || ~(isscalar(V) || isequal(size(V), [m numel(loc)]))
     error('polytrunc:setcoeff:values', ['setcoeff: V must be a number or %d-by-%d (one row ', ...
           'per entry of F, one column per exponent row of E).'], m, numel(loc));
   end
   rows = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
-  F.c(rows, loc) = double(V);
+  F.c(rows, loc) = full(double(V));
 end
 
 %!test
@@ -23,3 +23,7 @@ end
 %! G = setcoeff (tpoly (zeros (4, 6), 2, 2, [2 2]), [0 2], [1; 2; 3; 4]);
 %! assert (coeff (G, [0 2]), [1; 2; 3; 4]);
 %!error <V must be a number or 1-by-2> setcoeff (tpoly (1, 2), [1; 2], [1 2 3])
+%!test
+%! F = setcoeff (tpoly ([1; 2], 0, 3), zeros (1, 0), [7; 8]);
+%! assert (constant (F), [7; 8]);
+%! assert (coeffs (setcoeff (tpoly (1, 1), 1, true)), [0 1]);

@@ -8,7 +8,7 @@ function F = sin(F)
   s = sin(a);
   c = cos(a);
   cyc = [s, c, -s, -c];
-  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]));
+  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]), 'sin');
 end
 
 %!test

@@ -6,7 +6,15 @@
 function F = sinh(F)
   a = F.c(:, 1);
   cyc = [sinh(a), cosh(a)];
-  F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ cumprod([1, 1:F.d]));
+  f = cumprod([1, 1:F.d]);
+  A = cyc(:, mod(0:F.d, 2) + 1) ./ f;
+  if any(isinf(A(:)))
+    % cosh(a) overflows: the series divided by it, [tanh(a), 1, ...].
+    cyc = [tanh(a), ones(size(a))];
+    F = series(F, cyc(:, mod(0:F.d, 2) + 1) ./ f, 'sinh', cosh(a));
+  else
+    F = series(F, A, 'sinh');
+  end
 end
 
 %!test
@@ -18,3 +26,8 @@ end
 %! x = tpoly ([1; 1], 5);
 %! F = 0.3 - x(1) + 2 * x(2) .^ 2;
 %! assert (coeffs (sinh (F)), coeffs ((exp (F) - exp (-F)) / 2), 1e-14);
+%!test
+%! % sinh(-1000 + t) = sinh(-1000) cosh(t) + cosh(-1000) sinh(t): -Inf, Inf, ...
+%! x = tpoly (2, 3);
+%! F = sinh (-1000 + x(1));
+%! assert (coeff (F, [0 0; 1 0; 2 0; 3 0; 0 1]), [-Inf Inf -Inf Inf 0]);

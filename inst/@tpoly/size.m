@@ -5,8 +5,9 @@
 %   See also NUMEL, RESHAPE, TPOLY.
 function varargout = size(F, k)
   if nargin == 2
-    if ~isnumeric(k) || ~isscalar(k) || k < 1 || k ~= fix(k)
-      error('polytrunc:size:dim', 'size: the dimension must be a positive integer.');
+    if ~isnumeric(k) || ~isscalar(k) || ~isreal(k) || issparse(k) || ~(k >= 1 && k < Inf) || ...
+       k ~= fix(k)
+      error('polytrunc:size:dim', 'size: the dimension must be a finite positive integer.');
     end
     if k <= 2
       varargout{1} = F.sz(k);
@@ -31,3 +32,4 @@ end
 %! assert (size (F, 3), 1);
 %! [p, q] = size (F);
 %! assert ([p q], [2 3]);
+%!error <finite positive integer> size (tpoly (2, 1), Inf)

@@ -13,7 +13,14 @@ function F = sqrt(F)
   % sqrt(a) * binom(1/2, j) / a^j, with sqrt(a) itself rather than
   % a^(1/2), which is not exactly imaginary for a negative a.
   j = 0:F.d;
-  F = series(F, sqrt(a) .* cumprod([1, (0.5 - j(1:end - 1)) ./ j(2:end)]) ./ a .^ j);
+  A = sqrt(a) .* cumprod([1, (0.5 - j(1:end - 1)) ./ j(2:end)]) ./ a .^ j;
+  % About an infinite constant part the slopes a^(1/2 - j) vanish, where
+  % the quotient above is Inf / Inf.
+  big = isinf(a);
+  if any(big)
+    A(big, 2:end) = 0;
+  end
+  F = series(F, A, 'sqrt');
 end
 
 %!test
@@ -27,3 +34,6 @@ end
 %! assert (coeffs (sqrt (F) .* sqrt (F)), coeffs (F), 1e-14);
 %! assert (constant (sqrt (-4 + x(1))), 2i);
 %!error <constant part 0> sqrt (tpoly (2, 3))
+%!test
+%! % about Inf: sqrt(Inf + t) = Inf + 0 t + ..., never NaN
+%! assert (coeffs (sqrt (Inf + tpoly (1, 3))), [Inf 0 0 0]);

@@ -8,14 +8,15 @@
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
   if numel(s) ~= 1 || ~strcmp(s.type, '()')
-    error('polytrunc:index', ['index: assign to a tpoly with one (), as F(i) = G or ', ...
-          'F(i,j) = G; tpoly has no fields.']);
+    error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as ', ...
+          'F(i) = G or F(i,j) = G; tpoly has no fields.']);
   end
   if ~isa(F, 'tpoly')
     % G(i) = V for a new variable G, which arrives as [].
     if ~isnumeric(F) || ~isempty(F)
-      error('polytrunc:operand', ['subsasgn: a tpoly entry goes into a tpoly (or a new ', ...
-            'variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], class(F));
+      error('polytrunc:subsasgn:operand', ['subsasgn: a tpoly entry goes into a tpoly (or ', ...
+            'a new variable), not into a %s; make the array a tpoly first, as A + 0*x(1).'], ...
+            class(F));
     end
     F = V;
     F.c = zeros(0, size(V.c, 2));
@@ -56,7 +57,7 @@ function F = subsasgn(F, s, V)
 end
 
 function assign_error(p, q)
-  error('polytrunc:index', ['subsasgn: F is %dx%d; index with positive integers or ', ...
+  error('polytrunc:subsasgn:index', ['subsasgn: F is %dx%d; index with positive integers or ', ...
         'logical masks (one or two), and give as many entries as the index selects, ', ...
         'or one.'], p, q);
 end
@@ -82,3 +83,4 @@ end
 %! assert (coeffs (G), [0 0; 0 1]);
 %!error <give as many entries> F = tpoly (2, 1); F(1:2) = [1 2 3];
 %!error <different sub-vectors> F = tpoly (2, 1); F(1) = tpoly ([1; 1], 1);
+%!error <not with a sparse matrix> F = tpoly (2, 1); F(1) = sparse (1);

@@ -9,8 +9,8 @@ function varargout = subsref(F, s)
   % entry; indexing it selects the rows and gives the shape. Operators
   % rather than function calls: each call costs Octave more than the work.
   if s(1).type(1) ~= '('
-    error('polytrunc:index', ['index: a tpoly is indexed with (), as F(i) or F(i,j); ', ...
-          'read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
+    error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...
+          'F(i,j); read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
   end
   q = F.sz(2);
   idx = (0:F.sz(1) - 1).' * q + (1:q);
@@ -29,8 +29,8 @@ function varargout = subsref(F, s)
 end
 
 function index_error(p, q)
-  error('polytrunc:index', ['index: F is %dx%d; index it with positive integers or logical ', ...
-        'masks within that size, one or two of them.'], p, q);
+  error('polytrunc:subsref:index', ['subsref: F is %dx%d; index it with positive integers ', ...
+        'or logical masks within that size, one or two of them.'], p, q);
 end
 
 %!test

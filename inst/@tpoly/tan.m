@@ -12,7 +12,19 @@ function F = tan(F)
   k = mod(0:F.d, 4) + 1;
   sins = [s, c, -s, -c];
   coss = [c, -s, -c, s];
-  F = series(F, unidiv(sins(:, k) ./ f, coss(:, k) ./ f));
+  A = unidiv(sins(:, k) ./ f, coss(:, k) ./ f);
+  if ~all(isfinite(A(:))) && ~any(isnan(a))
+    % sin(a) and cos(a) overflow (|imag(a)| > 710): the addition formula
+    % tan(a + t) = (tan(a) + tan(t)) / (1 - tan(a) tan(t)), with the
+    % series of tan(t) at 0.
+    j = 0:F.d;
+    sgn = (-1) .^ floor(j / 2);
+    T = unidiv(mod(j, 2) .* sgn ./ f, (1 - mod(j, 2)) .* sgn ./ f);
+    ta = tan(a);
+    one = [1, zeros(1, F.d)];
+    A = unidiv(ta .* one + T, one - ta .* T);
+  end
+  F = series(F, A, 'tan');
 end
 
 %!test
@@ -24,3 +36,7 @@ end
 %! x = tpoly (2, 5);
 %! F = 1.1 + x(1) - x(2) .^ 2;
 %! assert (coeffs (tan (F) .* cos (F)), coeffs (sin (F)), 1e-13);
+%!test
+%! % tan(1000i + t) = i + O(e^-2000): sin and cos of 1000i overflow
+%! x = tpoly (1, 5);
+%! assert (coeffs (tan (1000i + x)), [1i, zeros(1, 5)]);

@@ -12,7 +12,17 @@ function F = tanh(F)
   k = mod(0:F.d, 2) + 1;
   sinhs = [sh, ch];
   coshs = [ch, sh];
-  F = series(F, unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f));
+  A = unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f);
+  if ~all(isfinite(A(:))) && ~any(isnan(a))
+    % sinh(a) and cosh(a) overflow (|a| > 710, or a = Inf): the addition formula
+    % tanh(a + t) = (tanh(a) + tanh(t)) / (1 + tanh(a) tanh(t)), with the
+    % series of tanh(t) at 0.
+    T = unidiv(mod(0:F.d, 2) ./ f, (1 - mod(0:F.d, 2)) ./ f);
+    ta = tanh(a);
+    one = [1, zeros(1, F.d)];
+    A = unidiv(ta .* one + T, one + ta .* T);
+  end
+  F = series(F, A, 'tanh');
 end
 
 %!test
@@ -24,3 +34,9 @@ end
 %! x = tpoly (2, 4);
 %! F = 0.5 + 2 * x(1) + x(1) .* x(2);
 %! assert (coeffs (1 - tanh (F) .^ 2), coeffs (1 ./ cosh (F) .^ 2), 1e-13);
+%!test
+%! % beyond |a| = 710 sinh and cosh overflow; tanh(1000 + t) = 1 + O(e^-2000)
+%! x = tpoly (2, 4);
+%! assert (coeffs (tanh (1000 + x(1) - x(2))), [1, zeros(1, 14)]);
+%! assert (coeffs (tanh (-1000 + x(1))), [-1, zeros(1, 14)]);
+%!assert (coeffs (tanh (-Inf + tpoly (1, 3))), [-1 0 0 0])

@@ -24,7 +24,8 @@
 %     [C, n, D] = coeffs(F)     the coefficient matrix, sub-vectors, order
 %     size, numel, length, ndims, isempty, end, F(i), F(i,j), F(:,k),
 %     F(i) = G, F(i) = [], [A; B], [A, B], F.', F' (conjugating),
-%     reshape(F, p, q)
+%     reshape(F, p, q), cat(dim, A, B, ...), repmat(F, m, n),
+%     resize(F, m, n), num2cell(F), arrayfun(f, F) (f on each entry)
 %     coeff(F, E)               coefficients of the exponent rows E (K-by-N)
 %     setcoeff(F, E, V)         F with those coefficients set to V
 %     [E, V] = terms(F)         exponents and coefficients of non-zero terms
@@ -47,6 +48,13 @@
 %     exp, log, sqrt, sin, cos, tan, sinh, cosh, tanh, asin, acos, atan
 %   Mixing: operands need the same sub-vectors; of two orders the result
 %   takes the smaller; real and complex operands give a complex result.
+%   Logical values count as numbers, characters do not. Where a constant
+%   part makes a coefficient overflow (exp(1000 + x1)), it is Inf as in
+%   the mathematics, or the call ends in an overflow error; never NaN.
+%
+%   Limits: at most 2^31 - 1 monomials (columns), ntrmsum(N, 0, D) =
+%   binom(N + D, D): tpoly(100, 8) and tpoly(20, 20) are refused. A map
+%   without variables (n = [], 0 or [0; 0]) is an array of constants.
 %
 %   Maps
 %     evaluate(F, X)            values at the points X (N-by-K, one per column)
@@ -76,7 +84,14 @@ function F = tpoly(varargin)
   if nargin == 2
     [n, N] = check_subvectors(varargin{1});
     D = check_order(varargin{2});
-    c = zeros(N, ntrmsum(N, 0, D));
+    ncols = column_count(N, D, 'tpoly');
+    check_memory(N * ncols);
+    try
+      c = zeros(N, ncols);
+    catch
+      error('polytrunc:tpoly:memory', ['tpoly: no memory for the %d-by-%d coefficients of ', ...
+            'the variables; use fewer variables or a lower order.'], N, ncols);
+    end
     if D >= 1
       c(:, 2:N + 1) = eye(N);
     end
@@ -93,12 +108,13 @@ function F = tpoly(varargin)
   if ~isnumeric(c) || ~ismatrix(c) || issparse(c)
     error('polytrunc:tpoly:coeffs', 'tpoly: C must be a full numeric matrix of coefficients.');
   end
-  c = double(c);
-  ncols = ntrmsum(N, 0, D);
+  ncols = column_count(N, D, 'tpoly');
   if nargin == 4
     sz = varargin{4};
-    if ~isnumeric(sz) || numel(sz) ~= 2 || any(sz < 0) || any(sz ~= fix(sz))
-      error('polytrunc:tpoly:shape', 'tpoly: the shape must be [p q], two integers >= 0.');
+    if ~(isnumeric(sz) || islogical(sz)) || issparse(sz) || numel(sz) ~= 2 || ~isreal(sz) || ...
+       any(~isfinite(sz)) || any(sz < 0) || any(sz ~= fix(sz))
+      error('polytrunc:tpoly:shape', ['tpoly: the shape must be [p q], two finite real ', ...
+            'integers >= 0.']);
     end
     sz = double(reshape(sz, 1, 2));
   else
@@ -109,12 +125,41 @@ function F = tpoly(varargin)
           '%d-by-%d array, ntrmsum(%d, 0, %d) columns), not %d-by-%d.'], sz(1) * sz(2), ...
           ncols, sz(1), sz(2), N, D, size(c, 1), size(c, 2));
   end
+  if ~isa(c, 'double')
+    try
+      c = double(c);
+    catch
+      error('polytrunc:tpoly:memory', ['tpoly: no memory to convert the %d-by-%d coefficients ', ...
+            'to double; give C as a double matrix.'], size(c, 1), size(c, 2));
+    end
+  end
   F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz), 'tpoly');
 end
 
+function check_memory(m)
+  % The identity map is built here, so the allocation is this call's own:
+  % one that the machine cannot hold is refused before Octave tries it (a
+  % zero-filled matrix beyond the physical memory would page for hours).
+  bytes = 8 * m;
+  if bytes <= 2^30
+    return
+  end
+  avail = Inf;
+  try
+    [~, sys] = memory();
+    avail = sys.PhysicalMemory.Available;
+  catch
+  end
+  if bytes > avail
+    error('polytrunc:tpoly:memory', ['tpoly: the variables need %.3g GB of coefficients, ', ...
+          'more than the %.3g GB of memory available; use fewer variables or a lower order.'], ...
+          bytes / 2^30, avail / 2^30);
+  end
+end
+
 function [n, N] = check_subvectors(n)
-  if ~isnumeric(n) || ~isreal(n) || (~isvector(n) && ~isempty(n)) || numel(n) > 50 || ...
-     any(n < 0) || any(n ~= fix(n)) || sum(n) > 100
+  if ~isnumeric(n) || ~isreal(n) || issparse(n) || (~isvector(n) && ~isempty(n)) || ...
+     numel(n) > 50 || any(n < 0) || any(n ~= fix(n)) || sum(n) > 100
     error('polytrunc:tpoly:subvectors', ['tpoly: n must be a column of at most 50 ', ...
           'sub-vector lengths, integers >= 0 adding up to at most 100 variables.']);
   end
@@ -123,7 +168,8 @@ function [n, N] = check_subvectors(n)
 end
 
 function D = check_order(D)
-  if ~isnumeric(D) || ~isscalar(D) || ~isreal(D) || D < 0 || D > 50 || D ~= fix(D)
+  if ~isnumeric(D) || ~isscalar(D) || ~isreal(D) || issparse(D) || ~(D >= 0 && D <= 50) || ...
+     D ~= fix(D)
     error('polytrunc:tpoly:order', 'tpoly: the order D must be an integer from 0 to 50.');
   end
   D = double(D);
@@ -163,3 +209,7 @@ end
 %! z = tpoly (2, 3);
 %! F = [cos(z(1)) + z(2)^2; z(1) .* exp(z(2))]
 %! char (F, {'x', 'y'})
+%!error <352025629371 monomials> tpoly (100, 8)
+%!error <9.0e\+15 monomials> tpoly (100, 50)
+%!error <two finite real integers> tpoly (ones (2, 10), 2, 3, [2 1i])
+%!error <two finite real integers> tpoly (ones (2, 10), 2, 3, [Inf 0])

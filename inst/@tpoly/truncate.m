@@ -3,11 +3,12 @@
 %
 %   See also ORDER, TPOLY.
 function F = truncate(F, d)
-  if ~isnumeric(d) || ~isscalar(d) || ~isreal(d) || d < 0 || d ~= fix(d) || d > F.d
+  if ~isnumeric(d) || ~isscalar(d) || ~isreal(d) || issparse(d) || ~(d >= 0 && d <= F.d) || ...
+     d ~= fix(d)
     error('polytrunc:truncate:order', ['truncate: the new order must be an integer from 0 ', ...
           'to order(F) = %d; a truncated series cannot be extended.'], F.d);
   end
-  F.c = F.c(:, 1:ntrmsum(sum(F.n), 0, d));
+  F.c = F.c(:, 1:column_count(sum(F.n), d, 'truncate'));
   F.d = double(d);
 end
 

@@ -35,8 +35,8 @@ function T = catenate(dim, args, op)
   try
     idx = cat(dim, blocks{:});
   catch
-    error('polytrunc:cat', ['%s: the arrays do not fit together; for [A, B] give them the ', ...
-          'same number of rows, for [A; B] the same number of columns.'], op);
+    error(['polytrunc:' op ':shape'], ['%s: the arrays do not fit together; for [A, B] ', ...
+          'give them the same number of rows, for [A; B] the same number of columns.'], op);
   end
   c = vertcat(cs{:});
   T.c = c(reshape(idx.', [], 1), :);

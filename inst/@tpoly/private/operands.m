@@ -24,8 +24,8 @@ function [fc, gc, T] = operands(f, g, op)
     elseif gsz(1) * gsz(2) ~= 1
       sf = size(f);
       sg = size(g);
-      error('polytrunc:shape', ['%s: the operands are %dx%d and %dx%d; give them the same ', ...
-            'size, or make one of them a single entry.'], op, sf(1), sf(2), sg(1), sg(2));
+      error(['polytrunc:' op ':shape'], ['%s: the operands are %dx%d and %dx%d; give them ', ...
+            'the same size, or make one of them a single entry.'], op, sf(1), sf(2), sg(1), sg(2));
     end
   end
 end
