@@ -5,7 +5,10 @@
 %   must not exceed order(F).
 %
 %   See also SETCOEFF, TERMS, COEFFS, TPOLY.
-function V = coeff(F, E)
+function V = coeff(F, E, varargin)
+  if nargin ~= 2
+    arity('coeff', nargin, 2, 2, 'coeff(F, E), E the exponent rows (one per term)');
+  end
   loc = columns_of(F, E, 'coeff');
   p = F.sz(1);
   q = F.sz(2);

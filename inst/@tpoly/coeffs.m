@@ -6,7 +6,10 @@
 %   tpoly(C, n, D, size(F)) gives F back.
 %
 %   See also TPOLY, COEFF, TERMS.
-function [C, n, D] = coeffs(F)
+function [C, n, D] = coeffs(F, varargin)
+  if nargin ~= 1
+    arity('coeffs', nargin, 1, 1, 'coeffs(F)');
+  end
   C = F.c;
   n = F.n;
   D = F.d;

@@ -3,7 +3,10 @@
 %   coefficients of the p-by-q tpoly F.
 %
 %   See also LINEAR, COEFF, TPOLY.
-function A = constant(F)
+function A = constant(F, varargin)
+  if nargin ~= 1
+    arity('constant', nargin, 1, 1, 'constant(F)');
+  end
   A = reshape(F.c(:, 1), F.sz(2), F.sz(1)).';
 end
 

@@ -1,4 +1,4 @@
-function H = deriv(F, k)
+function H = deriv(F, k, varargin)
 %DERIV  Partial derivative of a Taylor map (truncated power series) by x_k.
 %   H = deriv(F, k) is the tpoly of dF/dx_k, entry by entry, with the shape,
 %   sub-vectors and order D of F. Its degree-D terms are zero: they would
@@ -12,6 +12,9 @@ function H = deriv(F, k)
 %     coeffs(deriv(F, 1))               % x2: [0 0 1 0 0 0]
 %
 %   See also INTEG, JACOBIAN, LIE.
+  if nargin > 2
+    arity('deriv', nargin, 0, 2, 'deriv(F, k), k the index of the variable');
+  end
   if nargin < 2
     error('polytrunc:deriv:nargin', 'deriv: call deriv(F, k), k the index of the variable.');
   end

@@ -1,4 +1,4 @@
-function V = evaluate(F, X)
+function V = evaluate(F, X, varargin)
 %EVALUATE  Values of a Taylor map (truncated power series) at many points.
 %   V = evaluate(F, X) evaluates the tpoly F at the points that are the
 %   columns of X, an N-by-K numeric matrix (real or complex, finite) with
@@ -24,6 +24,9 @@ function V = evaluate(F, X)
 %     evaluate([x(1), x(2)], [5; 7])         % one point keeps the shape: [5 7]
 %
 %   See also COMPOSE, TRANSLATE, TPOLY, POWS.
+  if nargin > 2
+    arity('evaluate', nargin, 0, 2, 'evaluate(F, X), X the points (one per column)');
+  end
   if nargin < 2
     error('polytrunc:evaluate:nargin', ['evaluate: call evaluate(F, X), X the points (one per ', ...
           'column).']);

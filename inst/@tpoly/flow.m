@@ -1,4 +1,4 @@
-function H = flow(G, T, F)
+function H = flow(G, T, F, varargin)
 %FLOW  Time-T flow of a vector field as a Taylor map (transfer map), by Lie series and squaring.
 %   H = flow(G, T) is the time-T map phi_T of the flow of x' = G(x), the
 %   tpoly G a vector field with one component per variable, truncated at
@@ -32,6 +32,9 @@ function H = flow(G, T, F)
 %   columns of order D, as for G with a constant part over a long time,
 %   flow stops with the error polytrunc:flow:accuracy: expand G about a
 %   fixed point, so that G(0) = 0, or take a shorter T.
+  if nargin > 3
+    arity('flow', nargin, 0, 3, 'flow(G, T) or flow(G, T, F)');
+  end
 
 %   Errors: polytrunc:flow:nargin, :nottpoly, :subvectors (F and G over
 %   different sub-vectors), :components (numel(G) is not the number of

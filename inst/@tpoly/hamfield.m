@@ -1,4 +1,4 @@
-function X = hamfield(H, np)
+function X = hamfield(H, np, varargin)
 %HAMFIELD  Hamiltonian vector field of a Taylor map (power series) H, for flow and lie.
 %   X = hamfield(H, np) is the vector field of Hamilton's equations for the
 %   Hamiltonian H, a single-entry tpoly whose first 2*np variables are the
@@ -27,6 +27,9 @@ function X = hamfield(H, np)
 %     P = flow(X, 10);                 % its time-10 map at order 11
 %
 %   See also POISSON, ISSYMPLECTIC, FLOW, LIE, DERIV.
+  if nargin > 2
+    arity('hamfield', nargin, 0, 2, 'hamfield(H) or hamfield(H, np)');
+  end
   if ~isa(H, 'tpoly')
     error('polytrunc:hamfield:nottpoly', 'hamfield: H must be a tpoly, as from tpoly(n, D).');
   end

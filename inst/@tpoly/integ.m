@@ -1,4 +1,4 @@
-function H = integ(F, k)
+function H = integ(F, k, varargin)
 %INTEG  Antiderivative of a Taylor map (truncated power series) in x_k.
 %   H = integ(F, k) is the tpoly whose derivative by x_k is F and which
 %   vanishes at x_k = 0, entry by entry, cut at the order D of F: the
@@ -13,6 +13,9 @@ function H = integ(F, k)
 %     coeffs(integ(F, 1))               % x1 + 2*x1*x2: [0 1 0 0 2 0]
 %
 %   See also DERIV, JACOBIAN.
+  if nargin > 2
+    arity('integ', nargin, 0, 2, 'integ(F, k), k the index of the variable');
+  end
   if nargin < 2
     error('polytrunc:integ:nargin', 'integ: call integ(F, k), k the index of the variable.');
   end

@@ -1,4 +1,4 @@
-function tf = issymplectic(M, tol, np)
+function tf = issymplectic(M, tol, np, varargin)
 %ISSYMPLECTIC  Whether a Taylor map (transfer map) is symplectic: J'*S*J = S through degree D-1.
 %   tf = issymplectic(M, tol, np) is true when the Jacobian J of the
 %   phase-space block of the map M, its components 1..2*np by its variables
@@ -23,6 +23,9 @@ function tf = issymplectic(M, tol, np)
 %     issymplectic(flow([z(2); -z(1) - 0.1*z(2)], 1))   % false: damped
 %
 %   See also HAMFIELD, POISSON, FLOW, JACOBIAN.
+  if nargin > 3
+    arity('issymplectic', nargin, 0, 3, 'issymplectic(M), issymplectic(M, tol) or issymplectic(M, tol, np)');
+  end
   if ~isa(M, 'tpoly')
     error('polytrunc:issymplectic:nottpoly', ['issymplectic: M must be a tpoly map, as from ', ...
           'tpoly(n, D).']);

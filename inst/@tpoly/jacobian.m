@@ -1,4 +1,4 @@
-function J = jacobian(F)
+function J = jacobian(F, varargin)
 %JACOBIAN  Jacobian matrix of a Taylor map (truncated power series).
 %   J = jacobian(F) is the numel(F)-by-N tpoly of the partial derivatives
 %   of F, N = nvars(F): J(i, v) = dF(i)/dx_v, row i for the entry F(i) in
@@ -16,6 +16,9 @@ function J = jacobian(F)
 %     evaluate(J, [3; 5])              % [5 3; 6 0]
 %
 %   See also DERIV, LIE, LINEAR, GRADMAT.
+  if nargin ~= 1
+    arity('jacobian', nargin, 1, 1, 'jacobian(F)');
+  end
   if ~isa(F, 'tpoly')
     error('polytrunc:jacobian:nottpoly', 'jacobian: F must be a tpoly, as from tpoly(n, D).');
   end

@@ -1,4 +1,4 @@
-function Z = liebracket(X, Y)
+function Z = liebracket(X, Y, varargin)
 %LIEBRACKET  Lie bracket of two vector fields given as Taylor maps.
 %   Z = liebracket(X, Y) is the vector field with components
 %   Z_i = sum over j of X_j dY_i/dx_j - Y_j dX_i/dx_j, that is
@@ -21,6 +21,9 @@ function Z = liebracket(X, Y)
 %     char(liebracket(X, Y))           % 2*x1^2 d/dx2: the lines '0', '2*x1^2'
 %
 %   See also LIE, FLOW.
+  if nargin > 2
+    arity('liebracket', nargin, 0, 2, 'liebracket(X, Y), two vector fields');
+  end
   if nargin < 2
     error('polytrunc:liebracket:nargin', 'liebracket: call liebracket(X, Y), two vector fields.');
   end

@@ -3,7 +3,10 @@
 %   coefficients, J(i, k) the coefficient of x_k in entry i of F(:).
 %
 %   See also CONSTANT, JACOBIAN, TPOLY.
-function J = linear(F)
+function J = linear(F, varargin)
+  if nargin ~= 1
+    arity('linear', nargin, 1, 1, 'linear(F)');
+  end
   N = sum(F.n);
   p = F.sz(1);
   q = F.sz(2);

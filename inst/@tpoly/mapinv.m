@@ -1,4 +1,4 @@
-function G = mapinv(F)
+function G = mapinv(F, varargin)
 %MAPINV  Inversion of a Taylor map (truncated power series): the inverse map.
 %   G = mapinv(F) is the tpoly of the inverse of the map F, which must have
 %   no constant part (F(0) = 0), an invertible linear part (Jacobian at
@@ -32,6 +32,9 @@ function G = mapinv(F)
 %     [c, n, D] = coeffs(compose(G, F));   % c = the identity, to rounding
 %
 %   See also COMPOSE, TRANSLATE, LINEAR.
+  if nargin ~= 1
+    arity('mapinv', nargin, 1, 1, 'mapinv(F)');
+  end
   if ~isa(F, 'tpoly')
     error('polytrunc:mapinv:nottpoly', 'mapinv: F must be a tpoly, as from tpoly(n, D).');
   end

@@ -1,4 +1,4 @@
-function C = num2cell(F, dims)
+function C = num2cell(F, dims, varargin)
 %NUM2CELL  Split a tpoly array (Taylor map) into a cell array of its entries.
 %   C = num2cell(F) is the cell array of F's size with C{k} = F(k), each a
 %   single-entry tpoly with F's sub-vectors and order. num2cell(F, 1)
@@ -11,6 +11,9 @@ function C = num2cell(F, dims)
 %     c = num2cell([x, 2 * x]);     % 2-by-2 cell, c{1, 2} is 2*x1
 %
 %   See also ARRAYFUN, CAT, TPOLY.
+  if nargin > 2
+    arity('num2cell', nargin, 0, 2, 'num2cell(F) or num2cell(F, dims)');
+  end
   p = F.sz(1);
   q = F.sz(2);
   if nargin < 2

@@ -1,7 +1,10 @@
 %NVARS  Number of variables of a tpoly (Taylor map): N = sum(subvectors(F)).
 %
 %   See also SUBVECTORS, ORDER, TPOLY.
-function N = nvars(F)
+function N = nvars(F, varargin)
+  if nargin ~= 1
+    arity('nvars', nargin, 1, 1, 'nvars(F)');
+  end
   N = sum(F.n);
 end
 

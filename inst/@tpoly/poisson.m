@@ -1,4 +1,4 @@
-function P = poisson(F, G, np)
+function P = poisson(F, G, np, varargin)
 %POISSON  Poisson bracket {F, G} of Taylor maps (truncated power series) in canonical pairs.
 %   P = poisson(F, G, np) is the Poisson bracket
 %     {F, G} = sum over i = 1..np of dF/dx_i dG/dp_i - dF/dp_i dG/dx_i,
@@ -23,6 +23,9 @@ function P = poisson(F, G, np)
 %     char(poisson(z(1)^2*z(2), z(1)*z(2)^2))   % 3*x1^2*x2^2
 %
 %   See also HAMFIELD, ISSYMPLECTIC, LIE, DERIV.
+  if nargin < 2 || nargin > 3
+    arity('poisson', nargin, 2, 3, 'poisson(F, G) or poisson(F, G, np)');
+  end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
     error('polytrunc:poisson:nottpoly', ['poisson: F and G must both be tpoly, as from ', ...
           'tpoly(n, D).']);

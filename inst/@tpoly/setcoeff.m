@@ -5,7 +5,10 @@
 %   exceed order(F).
 %
 %   See also COEFF, TERMS, TPOLY.
-function F = setcoeff(F, E, V)
+function F = setcoeff(F, E, V, varargin)
+  if nargin ~= 3
+    arity('setcoeff', nargin, 3, 3, 'setcoeff(F, E, V), E the exponent rows, V their coefficients');
+  end
   loc = columns_of(F, E, 'setcoeff');
   m = F.sz(1) * F.sz(2);
   if ~(isnumeric(V) || islogical(V)) || ~(isscalar(V) || isequal(size(V), [m numel(loc)]))

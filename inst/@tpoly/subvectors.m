@@ -3,7 +3,10 @@
 %   fix the order of the coefficient columns (see pows).
 %
 %   See also NVARS, COEFFS, TPOLY.
-function n = subvectors(F)
+function n = subvectors(F, varargin)
+  if nargin ~= 1
+    arity('subvectors', nargin, 1, 1, 'subvectors(F)');
+  end
   n = F.n;
 end
 

@@ -5,7 +5,10 @@
 %   coeff(F, E) is V.
 %
 %   See also COEFF, COEFFS, TPOLY.
-function [E, V] = terms(F)
+function [E, V] = terms(F, varargin)
+  if nargin ~= 1
+    arity('terms', nargin, 1, 1, 'terms(F)');
+  end
   E = expos(F.n, F.d);
   nz = any(F.c ~= 0, 1);
   E = E(nz, :);

@@ -1,4 +1,4 @@
-function H = translate(F, a)
+function H = translate(F, a, varargin)
 %TRANSLATE  Re-expansion of a Taylor map (truncated power series) about a point.
 %   H = translate(F, a) is the tpoly of x -> F(a + x): F expanded about the
 %   point a (a numeric vector of nvars(F) finite values, real or complex),
@@ -15,6 +15,9 @@ function H = translate(F, a)
 %     coeffs(translate(x^2, 3))        % (3 + x)^2 = 9 + 6x + x^2: [9 6 1]
 %
 %   See also COMPOSE, EVALUATE.
+  if nargin > 2
+    arity('translate', nargin, 0, 2, 'translate(F, a), a the point');
+  end
   if nargin < 2
     error('polytrunc:translate:nargin', 'translate: call translate(F, a), a the point.');
   end

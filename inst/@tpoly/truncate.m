@@ -2,7 +2,10 @@
 %   truncate(F, d) keeps the terms of degrees 0..d, 0 <= d <= order(F).
 %
 %   See also ORDER, TPOLY.
-function F = truncate(F, d)
+function F = truncate(F, d, varargin)
+  if nargin ~= 2
+    arity('truncate', nargin, 2, 2, 'truncate(F, d), d the new order');
+  end
   if ~isnumeric(d) || ~isscalar(d) || ~isreal(d) || issparse(d) || ~(d >= 0 && d <= F.d) || ...
      d ~= fix(d)
     error('polytrunc:truncate:order', ['truncate: the new order must be an integer from 0 ', ...
