@@ -82,7 +82,7 @@ expected = zeros(3, 6);
 expected(2, 3) = -1;  % -x*z
 expected(3, 2) = 1;   % x*y
 if ~isequal(quadratic, expected)
-  error('demo:field', 'polprod gave the wrong quadratic terms of the Lorenz field');
+  error('polytrunc:lorenz_taylor_map:field', 'polprod gave the wrong quadratic terms of the Lorenz field');
 end
 field = [A, quadratic];
 end

@@ -1,4 +1,4 @@
-%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, Lie series, flows.
+%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, flows, normal forms.
 %   A tpoly is a p-by-q array of polynomials in N variables x1..xN, all
 %   truncated at the order D (degrees 0..D, 0 <= D <= 50), with real or
 %   complex coefficients. The variables are grouped in sub-vectors whose
@@ -57,17 +57,70 @@
 %   without variables (n = [], 0 or [0; 0]) is an array of constants.
 %
 %   Maps
-%     evaluate(F, X)            values at the points X (N-by-K, one per column)
-%     compose(F, G)             composition F(G(x)) of Taylor maps
+%     evaluate(F, X)            values at the points X (N-by-K, one per
+%                               column): numel(F)-by-K, rows in F(:) order
+%     compose(F, G)             composition F(G(x)); G read as G(:)
 %     translate(F, a)           F re-expanded about a: x -> F(a + x)
-%     deriv(F, k), integ(F, k)  derivative and antiderivative in x_k
-%     jacobian(F)               numel(F)-by-N tpoly of partial derivatives
-%     lie(F, G)                 Lie derivative of F along the vector field G
-%     liebracket(X, Y)          Lie bracket of two vector fields
-%     flow(G, T), flow(G, T, F) time-T flow of x' = G(x) as a Lie series,
-%                               and F transported along it
 %     mapinv(F)                 inversion: the inverse map (parameters kept)
+%     deriv(F, k), integ(F, k)  derivative and antiderivative in x_k
+%     jacobian(F)               numel(F)-by-N tpoly, rows in F(:) order
+%   Vector fields, flows and Hamiltonian maps
+%     lie(F, G)                 Lie derivative of F along the field G(:)
+%     liebracket(X, Y)          Lie bracket of two vector fields
+%     flow(G, T), flow(G, T, F) time-T map of x' = G(x) for any T (Lie
+%                               series with scaling and squaring), and F
+%                               transported along it
+%     hamfield(H, np)           the field (dH/dp1, -dH/dx1, ...) of H
+%     poisson(F, G, np)         Poisson bracket over the pairs (x_i, p_i)
+%     issymplectic(M, tol)      J'*S*J = S through degree D-1
+%   Normal forms of maps
+%     S = normalform(M)         tunes, amplitude detuning, chromaticity,
+%                               the normalizing map and the resonance terms
+%                               of a symplectic map about a fixed point
+%   More on arrays and series
+%     sum, prod, trace, det, inv, A \ B, B / A (square A, degree by degree)
+%     F == G, F ~= G, isequal(F, G)   equal coefficients (no error)
+%     norm(F)                   the series sqrt(sum(F .* conj(F))) of a vector
+%     cnorm(F), cnorm(F, 'deg') largest absolute coefficient (per degree)
+%     chop(F, tol), part(F, k), part(F, [k1 k2]), nonlinear(F)
+%     char(F, tol), disp(F, tol) leave out terms of size <= tol
+%   abs, sign, <, >, <=, >=, double, logical, max, min, sort, floor, ...
+%   have no meaning for a truncated series: they raise
+%   polytrunc:<function>:undefined and say what to use instead
+%   (constant(F), evaluate(F, X)).
 %
+%   Entry order: everything a user sees of a matrix-shaped tpoly follows
+%   MATLAB's linear index order F(:), the order of F(k): linear, coeff,
+%   terms, the rows of jacobian and evaluate, the components of an inner
+%   map (compose) and of a field (lie, flow). Only coeffs(F) and the C of
+%   tpoly(C, n, D, [p q]) hold the entries row by row, the layout of the
+%   compiled functions.
+%
+%   Help for each method: in Octave a method of the class folder is found
+%   as help @tpoly/NAME (help @tpoly/flow, demo @tpoly/flow), since help
+%   NAME searches only functions on the path; in MATLAB, help tpoly/NAME.
+%
+%   Errors: every misuse ends in one error whose identifier is
+%   polytrunc:<function>:<what>, <function> the function called, e.g.
+%   polytrunc:compose:subvectors. The <what> a program may catch:
+%     nargin       wrong number of arguments
+%     nottpoly     an argument that must be a tpoly is not
+%     operand      an operand of a class that does not mix in (cell, char,
+%                  struct, function handle, sparse)
+%     shape, components, dim, dims   sizes that do not fit
+%     subvectors   operands over different sub-vectors
+%     order, degree, index, exponent, exponents, base, point, points,
+%     time, tol, np, names, option, options, values   a bad argument
+%     nonfinite    NaN or Inf where a finite value is needed
+%     size, memory more monomials than 2^31 - 1, or than memory holds
+%     overflow     coefficients that overflow (never returned as NaN)
+%     zero, pole, branch, singular   a constant part where the function
+%                  or the inverse does not exist
+%     accuracy, convergence   flow cannot reach rounding accuracy
+%     undefined    a function without meaning for truncated series
+%   normalform adds resonance, resonances, unstable, symplectic,
+%   fixedpoint.
+
 %   Example
 %     x = tpoly(2, 3);                  % x1, x2 up to degree 3
 %     F = 1 + 2*x(1) - 3*x(1)^2*x(2);
@@ -75,7 +128,7 @@
 %     coeff(F, [2 1])                   % ans = -3
 %     char(exp(x(1)))                   % 1 + x1 + 0.5*x1^2 + ...
 %
-%   See also POWS, POLPROD, SUBST, GRADMAT, LIEDV, TPOLYMUL.
+%   See also POLYTRUNC, POWS, POLPROD, SUBST, GRADMAT, LIEDV, TPOLYMUL.
 function F = tpoly(varargin)
   if nargin == 1 && isa(varargin{1}, 'tpoly')
     F = varargin{1};
