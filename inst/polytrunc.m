@@ -38,6 +38,7 @@
 %     cookbook_parameter      a map with a parameter, derivative by it
 %     cookbook_inversion      inversion checked by composition
 %     cookbook_constant_part  the constant-part pitfall, shown and avoided
+%     cookbook_normal_form    tunes, chromaticity and detuning of a ring by normalform
 %     lorenz_taylor_map       the Lorenz flow with the compiled functions
 %
 %   polytrunc with no arguments prints this overview.
