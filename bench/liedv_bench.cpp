@@ -101,14 +101,6 @@ struct seriesoperands {
     std::vector<double> f, g, h;
 };
 
-// The transpose of a rows x entries array held row by row.
-std::vector<double> transposed(const std::vector<double>& a, size_t rows, size_t entries) {
-    std::vector<double> t(a.size());
-    for (size_t x = 0; x < rows; ++x)
-        for (size_t e = 0; e < entries; ++e) t[e * rows + x] = a[x * entries + e];
-    return t;
-}
-
 // The kernel's result for f and g in lex order (ROWS values per monomial):
 // the Jacobian of f, direction-major, and the one pass along g.
 std::vector<double> kernelderivative(const std::vector<double>& f, const std::vector<double>& g) {
@@ -133,10 +125,10 @@ double referencens(int64_t iterations) {
     const std::vector<double> f = randomvalues(ROWS * fcols, 5), g = randomvalues(ROWS * fcols, 6);
     const std::vector<double> expect = kernelderivative(f, g);
     referencelie t = makereferencelie(NVARS, FDEG0, FDEG1, HDEG0, HDEG1);
-    seriesoperands op = {transposed(f, fcols, ROWS), transposed(g, fcols, ROWS),
+    seriesoperands op = {entrymajor(f.data(), fcols, ROWS), entrymajor(g.data(), fcols, ROWS),
                          std::vector<double>(ROWS * hcols)};
     referenceliederivative(&t, op.f.data(), ROWS, op.g.data(), op.h.data());
-    if (!sameproduct(expect.data(), transposed(op.h, ROWS, hcols).data(), expect.size()))
+    if (!sameproduct(expect.data(), entrymajor(op.h.data(), ROWS, hcols).data(), expect.size()))
         return -1.0;
     double ns = referencenanoseconds(iterations, [&] {
         referenceliederivative(&t, op.f.data(), ROWS, op.g.data(), op.h.data());
