@@ -186,18 +186,23 @@ static mxArray* resultsizes(const callrecord* c) {
 
 // The Jacobian's rows come as i*nd + s (component i, direction s); the
 // kernel wants the R rows of one direction side by side, s*R + i, so that
-// they meet the R adjacent rows of h.
-static operand directionmajorparts(operand J, int32_t rows, int32_t nd) {
-    if (rows == 1 || nd == 1) return J;
-    int32_t columns = ntrmsum(J.nvars, J.deg.d0, J.deg.d1);
-    int64_t count = static_cast<int64_t>(rows) * nd * columns;
-    operand P = J;
-    P.re = newdoubles(count);
-    P.im = J.im ? newdoubles(count) : nullptr;
-    directionmajor(J.re, P.re, rows, nd, columns);
-    if (J.im) directionmajor(J.im, P.im, rows, nd, columns);
-    release(J);
-    return P;
+// they meet the R adjacent rows of h. Rearranged in place, one monomial's
+// block at a time through a copy of it.
+static void directionmajorparts(operand* J, int32_t rows, int32_t nd) {
+    if (rows == 1 || nd == 1) return;
+    const int32_t columns = ntrmsum(J->nvars, J->deg.d0, J->deg.d1);
+    const int64_t block = static_cast<int64_t>(rows) * nd;
+    double* copy = newdoubles(block);
+    double* parts[2] = {J->re, J->im};
+    for (double* part : parts) {
+        if (part == nullptr) continue;
+        for (int32_t col = 0; col < columns; ++col) {
+            double* at = part + col * block;
+            for (int64_t t = 0; t < block; ++t) copy[t] = at[t];
+            directionmajor(copy, at, rows, nd, 1);
+        }
+    }
+    mxFree(copy);
 }
 
 static int32_t resultcolumns(const callrecord* c) {
@@ -210,18 +215,30 @@ static bool hasterms(const callrecord* c) {
     return static_cast<int64_t>(c->rows) * c->nd != 0;
 }
 
+static bool marksall(const varmask* mask) {
+    return mask->marked == mask->length;
+}
+
+// g is read in place where it is in lex order and every row of it is a
+// direction; h is formed in the output where no variable is added to it
+// and its order is the lex order.
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
     operand F = tolexview(m, prhs[0], &L->f, m->df, c->rows);
-    operand G = tolex(m, prhs[3], &L->g, m->dg, c->nyg);
+    const bool allrows = marksall(&L->rowmask);
+    operand G = allrows ? tolexview(m, prhs[3], &L->g, m->dg, c->nyg)
+                        : tolex(m, prhs[3], &L->g, m->dg, c->nyg);
     operand J = jacobianof(F, &L->diffmask, c->dj);
     release(F);
-    operand Jw = widen(directionmajorparts(J, c->rows, c->nd), &L->fextmask);
+    directionmajorparts(&J, c->rows, c->nd);
+    operand Jw = widen(J, &L->fextmask);
     operand Gw = widen(G, &L->gextmask);
-    narrowrows(&Gw, &L->rowmask);
+    if (!allrows) narrowrows(&Gw, &L->rowmask);
     withimag(m, &Gw);
-    operand hw = newoperand(m, c->rows, m->d, c->nv);
+    mxArray* out = nullptr;
+    operand hw = marksall(&L->rextmask) ? newresult(m, c->rows, m->d, c->nv, &L->r, &out)
+                                        : newoperand(m, c->rows, m->d, c->nv);
     const degrange g = m->dg, j = c->dj, h = m->d;
     if (m->complex)
         addliederivativecomplex(Gw.re, Gw.im, g.d0, g.d1, c->nyg, Jw.re, Jw.im, j.d0, j.d1, c->nd,
@@ -231,6 +248,7 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
                          h.d1, c->rows);
     release(Jw);
     release(Gw);
+    if (out) return out;
     return toreduced(m, widen(hw, &L->rextmask), &L->r);
 }
 
