@@ -5,18 +5,18 @@
 // ascending order, the R products g_s[A] * J_{i,s}[B] into the R rows of h
 // there. Per entry of h the products come pair by pair in the order of the
 // pair walk (pairwalk.h), the directions of one pair together.
+//
+// Layouts, one column per monomial, all in n variables: g has its nd
+// directions in rows 0..nd-1 (column distance sg >= nd, degrees g0..g1);
+// J is direction-major, row s*R + i (column distance nd*R, degrees j0..j1);
+// h has R rows (column distance R, degrees h0..h1).
 #pragma once
 #include <cstdint>
 
-// to[col*rows*nd + s*rows + i] = from[col*rows*nd + i*nd + s]: a Jacobian's
-// rows i*nd + s (component i, direction s) in direction-major order, so
-// that the rows of one direction lie side by side, over `columns` monomials.
+// to = from with each monomial's rows i*nd + s moved to s*rows + i.
 void directionmajor(const double* from, double* to, int32_t rows, int32_t nd, int32_t columns);
 
-// h (rows R, column distance R, degrees h0..h1) += sum over s < nd of row s
-// of g (degrees g0..g1, column distance sg >= nd) times rows s*R..s*R+R-1
-// of J (degrees j0..j1, column distance nd*R, direction-major), all in n
-// variables.
+// h += sum over s < nd of row s of g times rows s*R..s*R+R-1 of J.
 void addliederivative(const double* g, int32_t g0, int32_t g1, int32_t sg, const double* J,
                       int32_t j0, int32_t j1, int32_t nd, int32_t n, double* h, int32_t h0,
                       int32_t h1, int32_t R);
