@@ -11,6 +11,11 @@ void directionmajor(const double* from, double* to, int32_t rows, int32_t nd, in
             for (int32_t s = 0; s < nd; ++s) to[s * rows + i] = from[i * nd + s];
 }
 
+// The lane loops unrolled whole, so that every lane of a sum stays in a
+// register (a loop kept rolled holds them in memory, one store and reload
+// per direction).
+#define LANE_LOOP _Pragma("GCC unroll 8")
+
 namespace {
 
 // W adjacent doubles of h held while the directions of one pair add into
@@ -21,15 +26,18 @@ struct lanes {
     double odd;
 
     void load(const double* h) {
+        LANE_LOOP
         for (int32_t w = 0; w + 1 < W; w += 2) pair[w / 2] = loadpair(h + w);
         if (W % 2) odd = h[W - 1];
     }
     void store(double* h) const {
+        LANE_LOOP
         for (int32_t w = 0; w + 1 < W; w += 2) storepair(h + w, pair[w / 2]);
         if (W % 2) h[W - 1] = odd;
     }
     // += f * g over the lanes, each lane rounded as accumulate does.
     void add(double f, const double* g) {
+        LANE_LOOP
         for (int32_t w = 0; w + 1 < W; w += 2)
             pair[w / 2] = accumulatepair<false>(pair[w / 2], f, loadpair(g + w));
         if (W % 2) odd = accumulate<false>(odd, f, g[W - 1]);
@@ -37,6 +45,7 @@ struct lanes {
     // += (fr + i fi) * (gr + i gi) as complexaccumulate does, this the real
     // part and im the imaginary part of the sum.
     void addcomplex(lanes* im, double fr, double fi, const double* gr, const double* gi) {
+        LANE_LOOP
         for (int32_t w = 0; w + 1 < W; w += 2) {
             const lanepair r = loadpair(gr + w), i = loadpair(gi + w);
             pair[w / 2] = (fr * r - fi * i) + pair[w / 2];
