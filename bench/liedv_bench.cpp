@@ -1,27 +1,33 @@
 // liedv for a 6-component map in 6 variables along a 6-component field, f
 // and g over degrees 1..8, the result over 0..8: the Jacobian has 36 rows
-// over degrees 0..7, and the gateway runs 36 scalar products over the same
-// degree pairs (g's degrees 1..8 times the Jacobian's 0..7, cut to 0..8).
+// over degrees 0..7, and 36 scalar products run over the same degree pairs
+// (g's degrees 1..8 times the Jacobian's 0..7, cut to 0..8).
 //
 // Rates are nanoseconds per monomial pair: 36 times the pairs one scalar
-// product visits. Beside the gateway (end to end through the test host) and
-// its 36 scalar products alone, a plain loop performs the same multiply-adds
+// product visits. Beside the gateway (end to end through the test host),
+// its kernel alone (the one pass over the pairs, every direction at each
+// pair) and, for comparison, the 36 scalar products taken one by one or
+// per direction over the rows, a plain loop performs the same multiply-adds
 // through a table of product positions built once from lexindex: the cost
-// of the arithmetic and the memory traffic without any index walk. The
-// gateway itself runs the products per direction over all ROWS rows at once
-// (the rows loop over a position set), which the plain loop does not.
+// of the arithmetic and the memory traffic without any index walk.
 // The gateway figure includes the test host's own bookkeeping of a call (a
 // snapshot of every input to detect writes), which Octave does not have.
-// Each benchmark reports its time over that of the reference loop
-// (reference_product.h) running the same 36 products, over_reference.
+// Each benchmark reports its time over that of the reference Lie
+// derivative (reference_lie.h: 36 gathered partial derivatives, each
+// multiplied by its field component through the paired product loop) on
+// the same sizes, over_reference; BM_reference reports the reference's own
+// time.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <random>
 #include <vector>
 #include "counting.h"
+#include "jacobian.h"
+#include "liederivative.h"
 #include "monomial.h"
 #include "positionsets.h"
 #include "products.h"
+#include "reference_lie.h"
 #include "reference_product.h"
 #include "thcall.h"
 
@@ -89,33 +95,86 @@ operands makeoperands() {
             std::vector<double>(size_t(ROWS) * ntrmsum(NVARS, HDEG0, HDEG1))};
 }
 
-void referenceproducts(const referencetable& t, operands* op) {
-    for (int32_t i = 0; i < ROWS; ++i)
-        for (int32_t s = 0; s < NVARS; ++s)
-            referenceproduct(t, op->g.data() + s, ROWS, op->J.data() + i * NVARS + s, SLOTS,
-                             op->h.data() + i, ROWS);
+// The reference's operands: f and g as ROWS series each, over FDEG0..FDEG1,
+// each series contiguous; the result as ROWS series over HDEG0..HDEG1.
+struct seriesoperands {
+    std::vector<double> f, g, h;
+};
+
+// The kernel's result for f and g in lex order (ROWS values per monomial):
+// the Jacobian of f, direction-major, and the one pass along g.
+std::vector<double> kernelderivative(const std::vector<double>& f, const std::vector<double>& g) {
+    const int32_t jcols = ntrmsum(NVARS, JDEG0, JDEG1);
+    std::vector<double> h(size_t(ROWS) * ntrmsum(NVARS, HDEG0, HDEG1));
+    std::vector<uint8_t> all(NVARS, 1);
+    double* J = nullptr;
+    jacobian(f.data(), FDEG0, FDEG1, NVARS, ROWS, all.data(), JDEG0, JDEG1, &J);
+    std::vector<double> Jd(size_t(SLOTS) * jcols);
+    directionmajor(J, Jd.data(), ROWS, NVARS, jcols);
+    mxFree(J);
+    addliederivative(g.data(), FDEG0, FDEG1, ROWS, Jd.data(), JDEG0, JDEG1, NVARS, NVARS, h.data(),
+                     HDEG0, HDEG1, ROWS);
+    return h;
 }
 
-// over_reference for a time ns of `iterations` runs of the 36 products,
-// once the reference is seen to form the sums the kernel forms.
-void setreference(benchmark::State& state, double ns) {
-    referencetable t = makereferencetable(NVARS, FDEG0, FDEG1, JDEG0, JDEG1, HDEG0, HDEG1);
-    operands expect = makeoperands(), op = makeoperands();
-    for (int32_t i = 0; i < ROWS; ++i)
-        for (int32_t s = 0; s < NVARS; ++s)
-            addscalarprod(expect.g.data() + s, FDEG0, FDEG1, ROWS, expect.J.data() + i * NVARS + s,
-                          JDEG0, JDEG1, SLOTS, NVARS, expect.h.data() + i, HDEG0, HDEG1, ROWS,
-                          false);
-    referenceproducts(t, &op);
-    double refns = -1.0;
-    if (sameproduct(expect.h.data(), op.h.data(), op.h.size()))
-        refns =
-            referencenanoseconds((int64_t)state.iterations(), [&] { referenceproducts(t, &op); });
+// The reference's nanoseconds for `iterations` Lie derivatives, once it is
+// seen to form the kernel's result to rounding; negative when it does not.
+double referencens(int64_t iterations) {
+    const size_t fcols = size_t(ntrmsum(NVARS, FDEG0, FDEG1));
+    const size_t hcols = size_t(ntrmsum(NVARS, HDEG0, HDEG1));
+    const std::vector<double> f = randomvalues(ROWS * fcols, 5), g = randomvalues(ROWS * fcols, 6);
+    const std::vector<double> expect = kernelderivative(f, g);
+    referencelie t = makereferencelie(NVARS, FDEG0, FDEG1, HDEG0, HDEG1);
+    seriesoperands op = {entrymajor(f.data(), fcols, ROWS), entrymajor(g.data(), fcols, ROWS),
+                         std::vector<double>(ROWS * hcols)};
+    referenceliederivative(&t, op.f.data(), ROWS, op.g.data(), op.h.data());
+    if (!sameproduct(expect.data(), entrymajor(op.h.data(), ROWS, hcols).data(), expect.size()))
+        return -1.0;
+    double ns = referencenanoseconds(iterations, [&] {
+        referenceliederivative(&t, op.f.data(), ROWS, op.g.data(), op.h.data());
+    });
     benchmark::DoNotOptimize(op.h.data());
-    setoverreference(state, ns, refns);
+    return ns;
 }
 
-// The 36 scalar products of the gateway alone.
+// over_reference for a time ns of `iterations` Lie derivatives.
+void setreference(benchmark::State& state, double ns) {
+    setoverreference(state, ns, referencens((int64_t)state.iterations()));
+}
+
+// The reference alone: its time stands for the fastest engines only if it
+// is at most theirs.
+void BM_reference(benchmark::State& state) {
+    const size_t fcols = size_t(ntrmsum(NVARS, FDEG0, FDEG1));
+    referencelie t = makereferencelie(NVARS, FDEG0, FDEG1, HDEG0, HDEG1);
+    seriesoperands op = {randomvalues(ROWS * fcols, 7), randomvalues(ROWS * fcols, 8),
+                         std::vector<double>(size_t(ROWS) * ntrmsum(NVARS, HDEG0, HDEG1))};
+    double ns = timedloop(state, [&] {
+        referenceliederivative(&t, op.f.data(), ROWS, op.g.data(), op.h.data());
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    });
+    setperpair(state);
+    setreference(state, ns);
+}
+BENCHMARK(BM_reference)->Unit(benchmark::kMillisecond);
+
+// The kernel of the gateway alone: the one pass over the pairs, on the
+// Jacobian in direction-major order.
+void BM_kernel(benchmark::State& state) {
+    operands op = makeoperands();
+    double ns = timedloop(state, [&] {
+        addliederivative(op.g.data(), FDEG0, FDEG1, ROWS, op.J.data(), JDEG0, JDEG1, NVARS, NVARS,
+                         op.h.data(), HDEG0, HDEG1, ROWS);
+        benchmark::DoNotOptimize(op.h.data());
+        benchmark::ClobberMemory();
+    });
+    setperpair(state);
+    setreference(state, ns);
+}
+BENCHMARK(BM_kernel)->Unit(benchmark::kMillisecond);
+
+// The 36 scalar products one by one.
 void BM_scalarproducts(benchmark::State& state) {
     operands op = makeoperands();
     double ns = timedloop(state, [&] {

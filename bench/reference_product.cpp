@@ -49,15 +49,6 @@ void scalarloop(const referencetable& t, const double* f, int32_t sf, const doub
     }
 }
 
-// The transpose of a rows x entries array held row by row: each entry's
-// values over the rows side by side.
-std::vector<double> entrymajor(const double* a, size_t rows, size_t entries) {
-    std::vector<double> t(rows * entries);
-    for (size_t x = 0; x < rows; ++x)
-        for (size_t e = 0; e < entries; ++e) t[e * rows + x] = a[x * entries + e];
-    return t;
-}
-
 }  // namespace
 
 int32_t productlexindex(const monom& A, const monom& B, int32_t n) {
@@ -170,6 +161,15 @@ double referencedensens(int32_t n, int32_t d, int32_t p, int32_t q, int32_t r, c
     double ns = referencenanoseconds(iterations, run);
     benchmark::DoNotOptimize(h.data());
     return ns;
+}
+
+// The transpose of a rows x entries array held row by row: each entry's
+// values over the rows side by side.
+std::vector<double> entrymajor(const double* a, size_t rows, size_t entries) {
+    std::vector<double> t(rows * entries);
+    for (size_t x = 0; x < rows; ++x)
+        for (size_t e = 0; e < entries; ++e) t[e * rows + x] = a[x * entries + e];
+    return t;
 }
 
 double timedcalls(benchmark::State& state, thmexfn fn,

@@ -64,6 +64,10 @@ void referenceproductcomplex(const referencetable& t, const double* fre, const d
 // the dense random operands of the benchmarks.
 std::vector<double> randomvalues(size_t count, uint32_t seed);
 
+// The transpose of a rows x entries array held row by row: each entry's
+// values over the rows side by side.
+std::vector<double> entrymajor(const double* a, size_t rows, size_t entries);
+
 // Whether a and b agree to rounding (relative to the largest magnitude in
 // a): the benchmarked code and the reference form the same product.
 bool sameproduct(const double* a, const double* b, size_t count);

@@ -82,14 +82,6 @@ operand widen(operand p, const varmask* mask) {
     return q;
 }
 
-void narrowvariables(operand* p, const varmask* mask) {
-    if (p->im)
-        p->nvars =
-            squeezeinputcomplex(p->re, p->im, p->nvars, p->deg.d0, p->deg.d1, p->rows, mask->flags);
-    else
-        p->nvars = squeezeinput(p->re, p->nvars, p->deg.d0, p->deg.d1, p->rows, mask->flags);
-}
-
 int32_t narrowrows(operand* p, const varmask* mask) {
     if (p->im)
         return squeezeoutputcomplex(p->re, p->im, p->nvars, p->deg.d0, p->deg.d1, p->rows,
@@ -111,20 +103,6 @@ operand jacobianof(operand p, const varmask* mask, degrange jdeg) {
     else
         jacobian(p.re, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0, jdeg.d1, &J.re);
     return J;
-}
-
-mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
-                        const sublist* list) {
-    const int32_t rows = p.rows * static_cast<int32_t>(mask->marked);
-    if (!lexorder(list, jdeg)) return toreduced(c, jacobianof(p, mask, jdeg), list);
-    mxArray* out = zeroresult(c, rows, ntrmsum(p.nvars, jdeg.d0, jdeg.d1));
-    if (c->complex)
-        jacobianintocomplex(p.re, p.im, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0,
-                            jdeg.d1, mxGetPr(out), mxGetPi(out));
-    else
-        jacobianinto(p.re, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0, jdeg.d1,
-                     mxGetPr(out));
-    return out;
 }
 
 operand newoperand(const mapcall* c, int32_t rows, degrange deg, int32_t nvars) {

@@ -34,11 +34,64 @@ struct mapcall {
 // positions 1 and ngpos and the complex decision, read once.
 mapcall startmapcall(const gwinfo* gw, int nlhs, int nrhs, const mxArray* prhs[], int ngpos);
 
+// The shared steps of the gateways called as name(f,nf,df,g,ng,dg,d): nf has
+// at least 2 columns, ng exactly 2, both the same rows (checkmapsizeshapes);
+// df, dg and d read in that order; their order checked in that order.
+void checkmapshapes(const gwinfo* gw, const mapcall* m);
+void readmapdegrees(const gwinfo* gw, const mxArray* prhs[], mapcall* m);
+void checkmapdegreeorders(const gwinfo* gw, const mapcall* m);
+
 // The row pass over the size matrices. Every map gateway runs its own pass
 // twice: counting among the checks, where only the counts advance, so that
 // no input can write past a list or mask; writing after the last check,
 // where the same code also fills them.
 enum rowpassmode { COUNTING, WRITING };
+
+// The steps that are one map gateway's own, in the order the road takes
+// them; Call is the gateway's record of a call, holding a mapcall `map`.
+// The numbers are those of the frame's order of checks (frame.h). A table
+// that the road walks rather than calls written out in each mexFunction:
+// the order of the checks is then written once, in runmapgateway, and a
+// gateway fills its slots but cannot reorder them.
+template <class Call>
+struct mapsteps {
+    const gwinfo* gw;
+    int ngpos;  // position of the second size matrix among the inputs
+    void (*checkshapes)(const gwinfo* gw, const mapcall* m);                   // 2
+    void (*readdegrees)(const gwinfo* gw, const mxArray* prhs[], mapcall* m);  // 3
+    void (*passrows)(Call* c, rowpassmode mode);                               // 4
+    void (*checkdegorders)(const gwinfo* gw, const mapcall* m);                // 5
+    void (*checkcounts)(Call* c);                                              // 6
+    void (*checksizes)(const mxArray* prhs[], const Call* c);                  // 7
+    void (*checkcapacities)(Call* c);                                          // 8
+    mxArray* (*resultsizes)(const Call* c);                                    // the second output
+    bool (*hasterms)(const Call* c);  // false: the result is emptyresult's
+    mxArray* (*formresult)(const mxArray* prhs[], const Call* c);
+    mxArray* (*emptyresult)(const Call* c);
+};
+
+// The road: every check in the frame's order, the writing pass, then the
+// outputs. Nothing is allocated before the last check.
+template <class Call>
+void runmapgateway(const mapsteps<Call>& s, int nlhs, mxArray* plhs[], int nrhs,
+                   const mxArray* prhs[]) {
+    Call c;
+    c.map = startmapcall(s.gw, nlhs, nrhs, prhs, s.ngpos);
+    s.checkshapes(s.gw, &c.map);
+    s.readdegrees(s.gw, prhs, &c.map);
+    s.passrows(&c, COUNTING);
+    s.checkdegorders(s.gw, &c.map);
+    s.checkcounts(&c);
+    s.checksizes(prhs, &c);
+    s.checkcapacities(&c);
+    s.passrows(&c, WRITING);
+    if (nlhs == 2) plhs[1] = s.resultsizes(&c);
+    plhs[0] = s.hasterms(&c) ? s.formresult(prhs, &c) : s.emptyresult(&c);
+}
+
+// ---------------------------------------------------------------------------
+// What travels along the road: the row pass's lists and masks, and the
+// operands with their conversions, in the order the road uses them.
 
 // A sub-vector list built by the row pass: entries and their sum.
 struct sublist {
@@ -93,10 +146,6 @@ operand tolexview(const mapcall* c, const mxArray* a, const sublist* list, degra
 // variables; p itself when mask marks every variable.
 operand widen(operand p, const varmask* mask);
 
-// Narrows p in place to the monomials of the variables marked in mask (over
-// p's variables), renumbered 0..k-1.
-void narrowvariables(operand* p, const varmask* mask);
-
 // Moves in place the rows of p marked in mask to the top of each column
 // (the column distance stays p->rows); returns their count.
 int32_t narrowrows(operand* p, const varmask* mask);
@@ -106,14 +155,10 @@ int32_t narrowrows(operand* p, const varmask* mask);
 void withimag(const mapcall* c, operand* p);
 
 // The Jacobian of p by the variables marked in mask (over p's variables),
-// over degrees jdeg, in a new operand of p.rows * mask->marked rows.
+// over degrees jdeg, in a new operand of p.rows * mask->marked rows: the
+// factor of liedv's products, and gradmat's result where its reduced order
+// is not the lex order.
 operand jacobianof(operand p, const varmask* mask, degrange jdeg);
-
-// The Jacobian of p as the output matrix of the call, in the reduced order
-// of list (over p's variables): formed in the output itself where that
-// order is the lex order, else through jacobianof and toreduced.
-mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
-                        const sublist* list);
 
 // A zero-filled operand of the call's kind.
 operand newoperand(const mapcall* c, int32_t rows, degrange deg, int32_t nvars);
@@ -137,49 +182,3 @@ mxArray* toreduced(const mapcall* c, operand p, const sublist* list);
 
 // The result of a call with nothing to form: the zero matrix the host makes.
 mxArray* zeroresult(const mapcall* c, int32_t rows, int32_t columns);
-
-// The steps that are one map gateway's own, in the order the road takes
-// them; Call is the gateway's record of a call, holding a mapcall `map`.
-// The numbers are those of the frame's order of checks (frame.h).
-template <class Call>
-struct mapsteps {
-    const gwinfo* gw;
-    int ngpos;  // position of the second size matrix among the inputs
-    void (*checkshapes)(const gwinfo* gw, const mapcall* m);                   // 2
-    void (*readdegrees)(const gwinfo* gw, const mxArray* prhs[], mapcall* m);  // 3
-    void (*passrows)(Call* c, rowpassmode mode);                               // 4
-    void (*checkdegorders)(const gwinfo* gw, const mapcall* m);                // 5
-    void (*checkcounts)(Call* c);                                              // 6
-    void (*checksizes)(const mxArray* prhs[], const Call* c);                  // 7
-    void (*checkcapacities)(Call* c);                                          // 8
-    mxArray* (*resultsizes)(const Call* c);                                    // the second output
-    bool (*hasterms)(const Call* c);  // false: the result is emptyresult's
-    mxArray* (*formresult)(const mxArray* prhs[], const Call* c);
-    mxArray* (*emptyresult)(const Call* c);
-};
-
-// The shared steps of the gateways called as name(f,nf,df,g,ng,dg,d): nf has
-// at least 2 columns, ng exactly 2, both the same rows (checkmapsizeshapes);
-// df, dg and d read in that order; their order checked in that order.
-void checkmapshapes(const gwinfo* gw, const mapcall* m);
-void readmapdegrees(const gwinfo* gw, const mxArray* prhs[], mapcall* m);
-void checkmapdegreeorders(const gwinfo* gw, const mapcall* m);
-
-// The road: every check in the frame's order, the writing pass, then the
-// outputs. Nothing is allocated before the last check.
-template <class Call>
-void runmapgateway(const mapsteps<Call>& s, int nlhs, mxArray* plhs[], int nrhs,
-                   const mxArray* prhs[]) {
-    Call c;
-    c.map = startmapcall(s.gw, nlhs, nrhs, prhs, s.ngpos);
-    s.checkshapes(s.gw, &c.map);
-    s.readdegrees(s.gw, prhs, &c.map);
-    s.passrows(&c, COUNTING);
-    s.checkdegorders(s.gw, &c.map);
-    s.checkcounts(&c);
-    s.checksizes(prhs, &c);
-    s.checkcapacities(&c);
-    s.passrows(&c, WRITING);
-    if (nlhs == 2) plhs[1] = s.resultsizes(&c);
-    plhs[0] = s.hasterms(&c) ? s.formresult(prhs, &c) : s.emptyresult(&c);
-}

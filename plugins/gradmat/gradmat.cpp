@@ -19,6 +19,7 @@
 //      a monomial record, and every count that is allocated or walked.
 #include "counting.h"
 #include "frame.h"
+#include "jacobian.h"
 #include "mapgateway.h"
 
 static const gwinfo GRADMAT = {"gradmat", "gradmat(f,nf,df,nj,d)", 5, 5, 2};
@@ -167,6 +168,24 @@ static int32_t jacobianrows(const callrecord* c) {
 // would walk every monomial without moving a double.
 static bool hasterms(const callrecord* c) {
     return jacobianrows(c) != 0;
+}
+
+// The Jacobian of p as the output matrix of the call, in the reduced order
+// of list (over p's variables): formed in the output itself where that
+// order is the lex order, else through jacobianof and toreduced.
+static mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
+                               const sublist* list) {
+    const int32_t rows = p.rows * static_cast<int32_t>(mask->marked);
+    if (!reducedorderislex(list->count, list->lengths, jdeg.d1))
+        return toreduced(c, jacobianof(p, mask, jdeg), list);
+    mxArray* out = zeroresult(c, rows, ntrmsum(p.nvars, jdeg.d0, jdeg.d1));
+    if (c->complex)
+        jacobianintocomplex(p.re, p.im, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0,
+                            jdeg.d1, mxGetPr(out), mxGetPi(out));
+    else
+        jacobianinto(p.re, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0, jdeg.d1,
+                     mxGetPr(out));
+    return out;
 }
 
 // f in lex order (read in place where its order is lex order), widened to

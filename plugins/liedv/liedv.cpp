@@ -24,9 +24,8 @@
 //      of nr bounds those masks too.
 #include "counting.h"
 #include "frame.h"
+#include "liederivative.h"
 #include "mapgateway.h"
-#include "positionsets.h"
-#include "products.h"
 
 static const gwinfo LIEDV = {"liedv", "liedv(f,nf,df,g,ng,dg,d)", 7, 7, 2};
 
@@ -185,79 +184,25 @@ static mxArray* resultsizes(const callrecord* c) {
     return s;
 }
 
-// All R*nd scalar products run over the same degree pairs and variables,
-// so one set of product positions, filled once, serves every one of them.
-// The memory a call may spend on it.
-constexpr int64_t SET_MAXBYTES = int64_t{1} << 26;
-
-// The set, or null when the products are better off without one.
-static int32_t* productset(const callrecord* c) {
-    const degrange g = c->map.dg, j = c->dj;
-    int64_t products = static_cast<int64_t>(c->rows) * c->nd;
-    int64_t entries = productpositionsetsize(g.d0, g.d1, j.d0, j.d1, c->nv, c->map.d.d1);
-    if (!positionsetpays(products, entries, SET_MAXBYTES)) return nullptr;
-    int32_t* set = static_cast<int32_t*>(mxCalloc(static_cast<size_t>(entries), sizeof(int32_t)));
-    fillproductpositionset(g.d0, g.d1, j.d0, j.d1, c->nv, c->map.d.d1, set);
-    return set;
-}
-
 // The Jacobian's rows come as i*nd + s (component i, direction s); the
-// products want the R rows of one direction side by side, s*R + i, so that
-// they meet the R adjacent rows of h.
-static void directionmajor(const double* from, double* to, int32_t rows, int32_t nd,
-                           int32_t columns) {
-    int64_t block = static_cast<int64_t>(rows) * nd;
-    for (int32_t col = 0; col < columns; ++col, from += block, to += block)
-        for (int32_t i = 0; i < rows; ++i)
-            for (int32_t s = 0; s < nd; ++s) to[s * rows + i] = from[i * nd + s];
-}
-
-static operand directionmajorparts(operand J, int32_t rows, int32_t nd) {
-    if (rows == 1 || nd == 1) return J;
-    int32_t columns = ntrmsum(J.nvars, J.deg.d0, J.deg.d1);
-    int64_t count = static_cast<int64_t>(rows) * nd * columns;
-    operand P = J;
-    P.re = newdoubles(count);
-    P.im = J.im ? newdoubles(count) : nullptr;
-    directionmajor(J.re, P.re, rows, nd, columns);
-    if (J.im) directionmajor(J.im, P.im, rows, nd, columns);
-    release(J);
-    return P;
-}
-
-// Rows i = 0..R-1 of h += (row s of gw) * (row s*R + i of Jw): one first
-// factor, R second factors side by side, landing in the R rows of h.
-static void addproducts(operand gw, operand Jw, operand hw, int32_t s, const callrecord* c,
-                        const int32_t* set) {
-    const degrange g = c->map.dg, j = c->dj, h = c->map.d;
-    int32_t R = c->rows, sg = c->nyg, sj = R * c->nd;
-    int32_t t = s * R;
-    if (c->map.complex && set)
-        addscalarprodsetrowscomplex(gw.re + s, gw.im + s, g.d0, g.d1, sg, Jw.re + t, Jw.im + t,
-                                    j.d0, j.d1, sj, c->nv, hw.re, hw.im, h.d0, h.d1, R, R, set,
-                                    false);
-    else if (set)
-        addscalarprodsetrows(gw.re + s, g.d0, g.d1, sg, Jw.re + t, j.d0, j.d1, sj, c->nv, hw.re,
-                             h.d0, h.d1, R, R, set, false);
-    else if (c->map.complex)
-        for (int32_t i = 0; i < R; ++i)
-            addscalarprodcomplex(gw.re + s, gw.im + s, g.d0, g.d1, sg, Jw.re + t + i, Jw.im + t + i,
-                                 j.d0, j.d1, sj, c->nv, hw.re + i, hw.im + i, h.d0, h.d1, R, false);
-    else
-        for (int32_t i = 0; i < R; ++i)
-            addscalarprod(gw.re + s, g.d0, g.d1, sg, Jw.re + t + i, j.d0, j.d1, sj, c->nv,
-                          hw.re + i, h.d0, h.d1, R, false);
-}
-
-// h row i += (row s of g) * (row s*R + i of J) for every i and s: g's used
-// rows stand at the top of each column (column distance nyg), J's block of
-// each monomial holds rows*nd values, h one value per row. Every entry of h
-// takes its products with s ascending, each in the pair order of one
-// scalar product, as the sum over s of the scalar products row by row.
-static void addderivatives(operand gw, operand Jw, operand hw, const callrecord* c) {
-    int32_t* set = productset(c);
-    for (int32_t s = 0; s < c->nd; ++s) addproducts(gw, Jw, hw, s, c, set);
-    if (set) mxFree(set);
+// kernel wants the R rows of one direction side by side, s*R + i, so that
+// they meet the R adjacent rows of h. Rearranged in place, one monomial's
+// block at a time through a copy of it.
+static void directionmajorparts(operand* J, int32_t rows, int32_t nd) {
+    if (rows == 1 || nd == 1) return;
+    const int32_t columns = ntrmsum(J->nvars, J->deg.d0, J->deg.d1);
+    const int64_t block = static_cast<int64_t>(rows) * nd;
+    double* copy = newdoubles(block);
+    double* parts[2] = {J->re, J->im};
+    for (double* part : parts) {
+        if (part == nullptr) continue;
+        for (int32_t col = 0; col < columns; ++col) {
+            double* at = part + col * block;
+            for (int64_t t = 0; t < block; ++t) copy[t] = at[t];
+            directionmajor(copy, at, rows, nd, 1);
+        }
+    }
+    mxFree(copy);
 }
 
 static int32_t resultcolumns(const callrecord* c) {
@@ -270,21 +215,40 @@ static bool hasterms(const callrecord* c) {
     return static_cast<int64_t>(c->rows) * c->nd != 0;
 }
 
+static bool marksall(const varmask* mask) {
+    return mask->marked == mask->length;
+}
+
+// g is read in place where it is in lex order and every row of it is a
+// direction; h is formed in the output where no variable is added to it
+// and its order is the lex order.
 static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
     const mapcall* m = &c->map;
     const rowlists* L = &c->lists;
     operand F = tolexview(m, prhs[0], &L->f, m->df, c->rows);
-    operand G = tolex(m, prhs[3], &L->g, m->dg, c->nyg);
+    const bool allrows = marksall(&L->rowmask);
+    operand G = allrows ? tolexview(m, prhs[3], &L->g, m->dg, c->nyg)
+                        : tolex(m, prhs[3], &L->g, m->dg, c->nyg);
     operand J = jacobianof(F, &L->diffmask, c->dj);
     release(F);
-    operand Jw = widen(directionmajorparts(J, c->rows, c->nd), &L->fextmask);
+    directionmajorparts(&J, c->rows, c->nd);
+    operand Jw = widen(J, &L->fextmask);
     operand Gw = widen(G, &L->gextmask);
-    narrowrows(&Gw, &L->rowmask);
+    if (!allrows) narrowrows(&Gw, &L->rowmask);
     withimag(m, &Gw);
-    operand hw = newoperand(m, c->rows, m->d, c->nv);
-    addderivatives(Gw, Jw, hw, c);
+    mxArray* out = nullptr;
+    operand hw = marksall(&L->rextmask) ? newresult(m, c->rows, m->d, c->nv, &L->r, &out)
+                                        : newoperand(m, c->rows, m->d, c->nv);
+    const degrange g = m->dg, j = c->dj, h = m->d;
+    if (m->complex)
+        addliederivativecomplex(Gw.re, Gw.im, g.d0, g.d1, c->nyg, Jw.re, Jw.im, j.d0, j.d1, c->nd,
+                                c->nv, hw.re, hw.im, h.d0, h.d1, c->rows);
+    else
+        addliederivative(Gw.re, g.d0, g.d1, c->nyg, Jw.re, j.d0, j.d1, c->nd, c->nv, hw.re, h.d0,
+                         h.d1, c->rows);
     release(Jw);
     release(Gw);
+    if (out) return out;
     return toreduced(m, widen(hw, &L->rextmask), &L->r);
 }
 

@@ -18,6 +18,7 @@
 #include "counting.h"
 #include "frame.h"
 #include "mapgateway.h"
+#include "masks.h"
 
 static const gwinfo SUBST = {"subst", "subst(f,nf,df,g,ng,dg,d)", 7, 7, 2};
 
@@ -138,6 +139,16 @@ static mxArray* resultsizes(const callrecord* q) {
     for (int64_t k = 0; k < lead; ++k) dst[k] = nf->x[k];
     for (int32_t l = 0; l < nf->m; ++l) dst[lead + l] = cellof(ng, l, 1);
     return nh;
+}
+
+// Narrows p in place to the monomials of the variables marked in mask (over
+// p's variables), renumbered 0..k-1.
+static void narrowvariables(operand* p, const varmask* mask) {
+    if (p->im)
+        p->nvars =
+            squeezeinputcomplex(p->re, p->im, p->nvars, p->deg.d0, p->deg.d1, p->rows, mask->flags);
+    else
+        p->nvars = squeezeinput(p->re, p->nvars, p->deg.d0, p->deg.d1, p->rows, mask->flags);
 }
 
 // f narrowed to the substituted variables and g to the ny rows that replace
