@@ -20,11 +20,11 @@
 //
 // The plan of an order (the table of strip positions and the permutation
 // between columns and strip positions) depends only on the lengths and D,
-// so plans are kept across calls in a bounded cache (released by
-// tpolyreleasecache, which the gateway registers with mexAtExit). A plan
-// that does not fit is formed anew in each call, its table one row at a
-// time, with the same pairs in the same order: the cache never changes a
-// result.
+// so plans are kept across calls in a bounded cache (tpolyplancache.h,
+// released by tpolyreleasecache, which the gateway registers with
+// mexAtExit). A plan that does not fit is formed anew in each call, its
+// table one row at a time, with the same pairs in the same order: the
+// cache never changes a result.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -51,11 +51,11 @@ struct tpolyorder {
 // The order of numsv lengths (entries <= 0 hold no variable) up to degree D.
 tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D);
 
-// The column of the monomial with exponents e (nvars entries, degree <= D).
-int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e);
-
-// The exponents of every column, columns x nvars, column by column.
-void fillcolumnexponents(const tpolyorder* o, uint8_t* exps);
+// The plan's permutation (2 x columns entries): perm[q] is the column of
+// the monomial at position q of the lex order of all the variables (the
+// operands' layout), perm[columns + q] the column at position q of the
+// result's strip layout. Work memory from mxCalloc.
+void fillplanpermutation(const tpolyorder* o, int32_t* perm);
 
 // Pairs of prefix monomials in the table of o (pairs as described above).
 int64_t stripentries(const tpolyorder* o);

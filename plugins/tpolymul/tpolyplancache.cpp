@@ -1,0 +1,130 @@
+#include "tpolyplancache.h"
+#include <cstddef>
+#include <cstdlib>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#elif defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// ---- blocks the system gives back ------------------------------------------
+
+// A block of `bytes` bytes of its own pages (the host's allocator would
+// keep freed pages in the process); null when there is none.
+int32_t* mapblock(size_t bytes) {
+#if defined(_WIN32)
+    return static_cast<int32_t*>(
+        VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+#elif defined(__unix__) || defined(__APPLE__)
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<int32_t*>(p);
+#else
+    return static_cast<int32_t*>(std::malloc(bytes));
+#endif
+}
+
+void unmapblock(int32_t* block, size_t bytes) {
+#if defined(_WIN32)
+    (void)bytes;
+    VirtualFree(block, 0, MEM_RELEASE);
+#elif defined(__unix__) || defined(__APPLE__)
+    munmap(block, bytes);
+#else
+    (void)bytes;
+    std::free(block);
+#endif
+}
+
+// ---- the cache -------------------------------------------------------------
+
+struct cacheentry {
+    tpolyorder order;
+    int32_t* block;  // null: a free slot
+    int64_t entries;
+    uint64_t lastuse;
+};
+
+cacheentry cache[TPOLY_CACHE_PLANS];
+int64_t cachebytes = 0;
+uint64_t cacheclock = 0;
+
+size_t bytesof(int64_t entries) {
+    return (size_t)entries * sizeof(int32_t);
+}
+
+bool sameorder(const tpolyorder* a, const tpolyorder* b) {
+    if (a->nsub != b->nsub || a->maxdeg != b->maxdeg) return false;
+    for (int32_t s = 0; s < a->nsub; ++s)
+        if (a->len[s] != b->len[s]) return false;
+    return true;
+}
+
+void dropentry(cacheentry* c) {
+    unmapblock(c->block, bytesof(c->entries));
+    cachebytes -= (int64_t)bytesof(c->entries);
+    c->block = nullptr;
+    c->entries = 0;
+}
+
+cacheentry* findentry(const tpolyorder* o) {
+    for (cacheentry& c : cache)
+        if (c.block && sameorder(&c.order, o)) return &c;
+    return nullptr;
+}
+
+// A free slot with room for bytes more, made by dropping the plans used
+// longest ago.
+cacheentry* makeroom(int64_t bytes) {
+    for (;;) {
+        cacheentry* freeslot = nullptr;
+        cacheentry* oldest = nullptr;
+        for (cacheentry& c : cache) {
+            if (!c.block) {
+                if (!freeslot) freeslot = &c;
+            } else if (!oldest || c.lastuse < oldest->lastuse) {
+                oldest = &c;
+            }
+        }
+        if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
+        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
+    }
+}
+
+}  // namespace
+
+const int32_t* findplan(const tpolyorder* o) {
+    cacheentry* c = findentry(o);
+    if (!c) return nullptr;
+    c->lastuse = ++cacheclock;
+    return c->block;
+}
+
+int32_t* keepnewplan(const tpolyorder* o, int64_t entries) {
+    const int64_t bytes = (int64_t)bytesof(entries);
+    cacheentry* c = makeroom(bytes);
+    int32_t* block = mapblock(bytesof(entries));
+    if (!block) return nullptr;
+    c->order = *o;
+    c->block = block;
+    c->entries = entries;
+    c->lastuse = ++cacheclock;
+    cachebytes += bytes;
+    return block;
+}
+
+void tpolyreleasecache() {
+    for (cacheentry& c : cache)
+        if (c.block) dropentry(&c);
+}
+
+int64_t tpolycachebytes() {
+    return cachebytes;
+}
+
+bool tpolycached(const tpolyorder* o) {
+    return findentry(o) != nullptr;
+}
