@@ -7,6 +7,13 @@
 #include <windows.h>
 #elif defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
+// Every page of a plan is written once it is mapped: on Linux the system
+// maps them all at once, in place of one fault per page.
+#if defined(MAP_POPULATE)
+#define TPOLY_PREFAULT MAP_POPULATE
+#else
+#define TPOLY_PREFAULT 0
+#endif
 #endif
 
 namespace {
@@ -20,7 +27,8 @@ int32_t* mapblock(size_t bytes) {
     return static_cast<int32_t*>(
         VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
 #elif defined(__unix__) || defined(__APPLE__)
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | TPOLY_PREFAULT, -1, 0);
     return p == MAP_FAILED ? nullptr : static_cast<int32_t*>(p);
 #else
     return static_cast<int32_t*>(std::malloc(bytes));

@@ -6,7 +6,7 @@
 #include "hostapi.h"
 #include "layout.h"
 #include "monomial.h"
-#include "positionsets.h"
+#include "pairwalk.h"
 #include "tpolyplancache.h"
 
 namespace {
@@ -93,32 +93,39 @@ void fillstriprow(const stripgeometry* s, const monom* A, int32_t j, bool diagon
     }
 }
 
-// The whole table from the lex positions of the products of each degree
-// pair (the shared walk, into pos with room for the largest pair), the same
-// entries fillstriprow forms one at a time.
-void filltable(const stripgeometry* s, int32_t* pos, int32_t* table) {
-    forprefixpairs(s, [&](int32_t i, int32_t j) {
-        const int32_t ci = prefixcount(s, i), cj = prefixcount(s, j), k = i + j;
-        const int32_t T = s->maxdeg - k + 1;
-        if (ci == 0 || cj == 0) return;  // no prefix variables: degree 0 alone
-        if (s->nvars == 0) {
-            *table++ = s->strip[0];  // the constant times itself
-            return;
+// Writes the table entries of one block of prefix pairs as the pair walk
+// visits them (A outer, B inner, both in lex order): first + T * the lex
+// index of A*B, in a diagonal block only from B = A on.
+template <bool DIAGONAL>
+struct stripvisit {
+    int32_t* next;
+    int32_t first, T;
+    template <class Step>
+    int32_t run(int32_t iA, int32_t ib0, int32_t idx, int32_t cnt, Step step) {
+        for (int32_t t = 0; t < cnt; ++t) {
+            if (t > 0) idx += step(t);
+            if (!DIAGONAL || ib0 + t >= iA) *next++ = first + idx * T;
         }
-        fillproductpositions(i, j, s->nvars, pos);
-        for (int32_t a = 0; a < ci; ++a)
-            for (int32_t b = i == j ? a : 0; b < cj; ++b)
-                *table++ = s->strip[k] + pos[(size_t)a * cj + b] * T;
-    });
-}
+        return idx;
+    }
+};
 
-int64_t largestpair(const stripgeometry* s) {
-    int64_t most = 1;
+// The whole table from the shared pair walk, the same entries fillstriprow
+// forms one at a time.
+void filltable(const stripgeometry* s, int32_t* table) {
     forprefixpairs(s, [&](int32_t i, int32_t j) {
-        const int64_t n = (int64_t)prefixcount(s, i) * prefixcount(s, j);
-        if (n > most) most = n;
+        if (prefixcount(s, i) == 0 || prefixcount(s, j) == 0) return;  // no prefix variables
+        const int32_t k = i + j, T = s->maxdeg - k + 1;
+        if (i == j) {
+            stripvisit<true> v{table, s->strip[k], T};
+            walkpairs(i, j, s->nvars, v);
+            table = v.next;
+        } else {
+            stripvisit<false> v{table, s->strip[k], T};
+            walkpairs(i, j, s->nvars, v);
+            table = v.next;
+        }
     });
-    return most;
 }
 
 // Work memory for fillpermutation: room for the operands' positions in
@@ -414,13 +421,11 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
         // Work memory first: the host may end the call when it has none,
         // and the cache must not keep a plan that was never filled then.
         double* work = permutationwork(o);
-        int32_t* pos = static_cast<int32_t*>(mxCalloc((size_t)largestpair(s), sizeof(int32_t)));
         int32_t* kept = keepnewplan(o, entries);
         if (kept) {
             fillpermutation(o, s, work, kept);
-            filltable(s, pos, kept + 2 * (size_t)o->columns);
+            filltable(s, kept + 2 * (size_t)o->columns);
         }
-        mxFree(pos);
         mxFree(work);
         if (!kept) return false;
         block = kept;
