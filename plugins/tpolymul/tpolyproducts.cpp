@@ -39,13 +39,14 @@ stripgeometry makegeometry(const tpolyorder* o) {
     s.maxdeg = o->maxdeg;
     s.first[0] = 0;
     s.strip[0] = 0;
+    int32_t below[TPOLY_MAXDEG + 2];  // [k]: ntrmsum(nvars, 0, k - 1)
+    for (int32_t k = 0; k <= o->maxdeg + 1; ++k) below[k] = ntrmsum(o->nvars, 0, k - 1);
     for (int32_t d = 0; d <= o->maxdeg; ++d) {
         const int32_t c = ntrm(s.nvars, d);
         s.first[d + 1] = s.first[d] + c;
         s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
         for (int32_t t = 0; t + d <= o->maxdeg; ++t)
-            s.rows[d * (o->maxdeg + 1) + t] =
-                ntrmsum(o->nvars, 0, t + d - 1) + ntrmsum(s.nvars, 0, d - 1);
+            s.rows[d * (o->maxdeg + 1) + t] = below[t + d] + s.first[d];
     }
     return s;
 }
@@ -285,28 +286,65 @@ inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B,
     }
 }
 
-// The sums of one real pair of any length, two consecutive t at a time
-// (each sum still takes its terms in increasing x).
+// Sums of one real pair held in registers at once: LONG_BLOCK lane pairs.
+constexpr int32_t LONG_BLOCK = 4;
+
+#if defined(__GNUC__)
+// The term of the factors fa, fb (entry x of A and B) with entries y, y + 1
+// of the second factors gb (of B) and ga (of A), for two consecutive sums.
+template <bool paired>
+inline lanepair longterms(double fa, double fb, const double* gb, const double* ga) {
+    lanepair b, a;
+    std::memcpy(&b, gb, sizeof b);
+    std::memcpy(&a, ga, sizeof a);
+    return paired ? fa * b + fb * a : fa * b;
+}
+#endif
+
+// One real pair of any length, its sums added to h: each sum is formed
+// first (its terms in increasing x) and added to h once, as for the other
+// lengths. The first len % (2 * LONG_BLOCK) sums one at a time; then
+// blocks of 2 * LONG_BLOCK consecutive sums in registers: the terms of x
+// up to the block's first t (which every sum of the block has), then the
+// triangle of the larger x, lane pairs whose two sums both have the term
+// at once.
 template <bool paired>
 inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
-                     int32_t len, double* re) {
+                     int32_t len, double* h) {
 #if defined(__GNUC__)
-    for (int32_t x = 0; x < len; ++x) {
-        const double fa = A.fr[x], fb = B.fr[x];
-        int32_t t = x;
-        for (; t + 2 <= len; t += 2) {
-            lanepair s, ga, gb;
-            std::memcpy(&s, re + t, sizeof s);
-            std::memcpy(&gb, B.gr + (t - x), sizeof gb);
-            std::memcpy(&ga, A.gr + (t - x), sizeof ga);
-            s += paired ? fa * gb + fb * ga : fa * gb;
-            std::memcpy(re + t, &s, sizeof s);
+    constexpr int32_t S = 2 * LONG_BLOCK;
+    const int32_t head = len % S;
+    for (int32_t t = 0; t < head; ++t) {
+        double sum = 0;
+        for (int32_t x = 0; x <= t; ++x)
+            sum += paired ? A.fr[x] * B.gr[t - x] + B.fr[x] * A.gr[t - x] : A.fr[x] * B.gr[t - x];
+        h[t] += sum;
+    }
+    for (int32_t t0 = head; t0 < len; t0 += S) {
+        lanepair s[LONG_BLOCK] = {};
+        for (int32_t x = 0; x <= t0; ++x) {
+            const double fa = A.fr[x], fb = B.fr[x];
+#pragma GCC unroll 4
+            for (int32_t v = 0; v < LONG_BLOCK; ++v)
+                s[v] += longterms<paired>(fa, fb, B.gr + (t0 + 2 * v - x), A.gr + (t0 + 2 * v - x));
         }
-        for (; t < len; ++t)
-            re[t] += paired ? fa * B.gr[t - x] + fb * A.gr[t - x] : fa * B.gr[t - x];
+#pragma GCC unroll 8
+        for (int32_t k = 1; k < S; ++k) {
+            const double fa = A.fr[t0 + k], fb = B.fr[t0 + k];
+            if (k % 2 == 1) s[k / 2][1] += paired ? fa * B.gr[0] + fb * A.gr[0] : fa * B.gr[0];
+#pragma GCC unroll 4
+            for (int32_t v = (k + 1) / 2; v < LONG_BLOCK; ++v)
+                s[v] += longterms<paired>(fa, fb, B.gr + (2 * v - k), A.gr + (2 * v - k));
+        }
+        for (int32_t v = 0; v < LONG_BLOCK; ++v) {
+            lanepair r;
+            std::memcpy(&r, h + t0 + 2 * v, sizeof r);
+            r += s[v];
+            std::memcpy(h + t0 + 2 * v, &r, sizeof r);
+        }
     }
 #else
-    (void)A, (void)B, (void)len, (void)re;
+    (void)A, (void)B, (void)len, (void)h;
 #endif
 }
 
@@ -317,11 +355,13 @@ inline void convolve(const stripvalues<double, room(L)>& A,
                      const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
                      const int32_t* pos, double* hr, double* hi) {
     typedef typename lanes<W>::type V;
+    if constexpr (L == 0 && !FC && !GC && W == 1 && TPOLY_LANES == 2) {
+        longsums<paired>(A, B, len, hr + pos[0]);
+        return;
+    }
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
         addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
-    } else if constexpr (!FC && !GC && W == 1 && TPOLY_LANES == 2) {
-        longsums<paired>(A, B, len, re);
     } else {
         for (int32_t x = 0; x < len; ++x)
             for (int32_t t = x; t < len; ++t)
