@@ -73,9 +73,3 @@ function n = splitsix(cuts)
   end
   n(end + 1, 1) = run;
 end
-
-function kb = resident_kb()
-  status = fileread('/proc/self/status');
-  t = regexp(status, 'VmRSS:\s*(\d+)', 'tokens');
-  kb = str2double(t{1}{1});
-end
