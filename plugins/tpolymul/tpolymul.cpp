@@ -16,7 +16,7 @@ static const gwinfo TPOLYMUL = {"tpolymul", "tpolymul(f,g,n,D)", 4, 4, 1};
 static bool exitregistered = false;
 
 static void releaseonclear() {
-    tpolyreleasecache();
+    tpolyfreecache();
     exitregistered = false;
 }
 

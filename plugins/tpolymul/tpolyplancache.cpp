@@ -53,15 +53,45 @@ struct cacheentry {
     tpolyorder order;
     int32_t* block;  // null: a free slot
     int64_t entries;
+    size_t mapped;  // the block's bytes, entries * 4 or more
     uint64_t lastuse;
 };
 
 cacheentry cache[TPOLY_CACHE_PLANS];
-int64_t cachebytes = 0;
+int64_t cachebytes = 0;  // the plans' entries * 4
 uint64_t cacheclock = 0;
+
+// The block of a dropped plan, kept for the next plan it can hold: mapping
+// fresh pages can cost as much as forming the plan. Counted within the
+// bound unless the next plan takes it; given back by tpolyfreecache.
+int32_t* spare = nullptr;
+size_t sparebytes = 0;
 
 size_t bytesof(int64_t entries) {
     return (size_t)entries * sizeof(int32_t);
+}
+
+// Whether a block of `mapped` bytes serves a plan of `bytes`, wasting at
+// most as much as the plan takes.
+bool serves(size_t mapped, size_t bytes) {
+    return mapped >= bytes && mapped - bytes <= bytes;
+}
+
+void unmapspare() {
+    if (spare) unmapblock(spare, sparebytes);
+    spare = nullptr;
+    sparebytes = 0;
+}
+
+// The larger of the spare and block stays the spare; the other goes back.
+void keepspare(int32_t* block, size_t bytes) {
+    if (bytes <= sparebytes) {
+        unmapblock(block, bytes);
+        return;
+    }
+    unmapspare();
+    spare = block;
+    sparebytes = bytes;
 }
 
 bool sameorder(const tpolyorder* a, const tpolyorder* b) {
@@ -72,7 +102,7 @@ bool sameorder(const tpolyorder* a, const tpolyorder* b) {
 }
 
 void dropentry(cacheentry* c) {
-    unmapblock(c->block, bytesof(c->entries));
+    keepspare(c->block, c->mapped);
     cachebytes -= (int64_t)bytesof(c->entries);
     c->block = nullptr;
     c->entries = 0;
@@ -84,8 +114,8 @@ cacheentry* findentry(const tpolyorder* o) {
     return nullptr;
 }
 
-// A free slot with room for bytes more, made by dropping the plans used
-// longest ago.
+// A free slot with room for bytes more, made by giving back the spare
+// (unless it serves the new plan) and dropping the plans used longest ago.
 cacheentry* makeroom(int64_t bytes) {
     for (;;) {
         cacheentry* freeslot = nullptr;
@@ -97,8 +127,12 @@ cacheentry* makeroom(int64_t bytes) {
                 oldest = &c;
             }
         }
-        if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
-        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
+        const int64_t extra = serves(sparebytes, (size_t)bytes) ? 0 : (int64_t)sparebytes;
+        if (freeslot && cachebytes + bytes + extra <= TPOLY_CACHE_BYTES) return freeslot;
+        if (extra > 0)
+            unmapspare();
+        else
+            dropentry(oldest);  // not null: a full cache or one over the bound holds plans
     }
 }
 
@@ -112,15 +146,25 @@ const int32_t* findplan(const tpolyorder* o) {
 }
 
 int32_t* keepnewplan(const tpolyorder* o, int64_t entries) {
-    const int64_t bytes = (int64_t)bytesof(entries);
-    cacheentry* c = makeroom(bytes);
-    int32_t* block = mapblock(bytesof(entries));
-    if (!block) return nullptr;
+    const size_t bytes = bytesof(entries);
+    cacheentry* c = makeroom((int64_t)bytes);
+    int32_t* block = spare;
+    size_t mapped = sparebytes;
+    if (serves(sparebytes, bytes)) {
+        spare = nullptr;
+        sparebytes = 0;
+    } else {
+        unmapspare();
+        block = mapblock(bytes);
+        mapped = bytes;
+        if (!block) return nullptr;
+    }
     c->order = *o;
     c->block = block;
     c->entries = entries;
+    c->mapped = mapped;
     c->lastuse = ++cacheclock;
-    cachebytes += bytes;
+    cachebytes += (int64_t)bytes;
     return block;
 }
 
@@ -129,8 +173,20 @@ void tpolyreleasecache() {
         if (c.block) dropentry(&c);
 }
 
+void tpolyfreecache() {
+    tpolyreleasecache();
+    unmapspare();
+}
+
 int64_t tpolycachebytes() {
     return cachebytes;
+}
+
+int64_t tpolyheldbytes() {
+    int64_t held = (int64_t)sparebytes;
+    for (const cacheentry& c : cache)
+        if (c.block) held += (int64_t)c.mapped;
+    return held;
 }
 
 bool tpolycached(const tpolyorder* o) {

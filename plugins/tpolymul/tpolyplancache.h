@@ -4,10 +4,11 @@
 // dropped first.
 //
 // Memory: the only memory that outlives a call. Each block is mapped from
-// the system on its own (mmap, VirtualAlloc on Windows) and unmapped when
-// dropped, so that a release (tpolyreleasecache, at `clear tpolymul`) gives
-// it back to the system instead of leaving it in the process's heap. Where
-// neither exists, malloc and free.
+// the system on its own (mmap, VirtualAlloc on Windows), so that
+// tpolyfreecache (at `clear tpolymul`) gives it back to the system instead
+// of leaving it in the process's heap; where neither exists, malloc and
+// free. The block of the largest plan dropped since is kept for the next
+// plan it can hold, within the same bound as the plans.
 #pragma once
 #include <cstdint>
 #include "tpolyproducts.h"

@@ -15,7 +15,7 @@ namespace {
 class TpolymulEngineTest : public ThTest {
    protected:
     void TearDown() override {
-        tpolyreleasecache();
+        tpolyfreecache();
         ThTest::TearDown();
     }
 };
@@ -191,6 +191,30 @@ TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
     tpolyreleasecache();
     EXPECT_EQ(tpolycachebytes(), 0);
     EXPECT_FALSE(tpolycached(&fresh));
+    tpolyfreecache();
+    EXPECT_EQ(tpolyheldbytes(), 0);
+}
+
+// A dropped plan's block serves the next plan of its size, or one up to
+// twice as small; the clear gives everything back.
+TEST_F(TpolymulEngineTest, DroppedBlockServesTheNextPlan) {
+    const tpolyorder big = orderof({6}, 8), half = orderof({5}, 9), tiny = orderof({2}, 2);
+    const int64_t bigbytes = planentries(&big) * 4, halfbytes = planentries(&half) * 4;
+    ASSERT_GE(2 * halfbytes, bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&big));
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    tpolyreleasecache();
+    EXPECT_EQ(tpolycachebytes(), 0);
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&half));
+    EXPECT_EQ(tpolycachebytes(), halfbytes);
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&tiny));  // a block of its own
+    EXPECT_EQ(tpolyheldbytes(), bigbytes + planentries(&tiny) * 4);
+    tpolyreleasecache();
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);  // the larger block kept
+    tpolyfreecache();
+    EXPECT_EQ(tpolyheldbytes(), 0);
 }
 
 }  // namespace
