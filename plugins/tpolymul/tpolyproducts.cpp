@@ -168,6 +168,7 @@ void fillpermutation(const tpolyorder* o, const stripgeometry* s, double* work, 
 // when real) of f and g.
 struct stripoperand {
     const double *fr, *fi, *gr, *gi;
+    const double *sfr, *sgr;  // real f and g in the result's layout, for long strips
 };
 
 // One block of prefix pairs (degrees i, j): the rows of their strips, and
@@ -178,6 +179,9 @@ struct pairblock {
     int32_t bfirst, bcount;
     int32_t len;  // D - i - j + 1
     bool diagonal;
+    // The strips in the result's layout: that of A of rank r at
+    // astart + r * alength, of B likewise.
+    int32_t astart, alength, bstart, blength;
 };
 
 // Lanes: W second factors (consecutive B of one block) at once. Where the
@@ -301,40 +305,79 @@ inline lanepair longterms(double fa, double fb, const double* gb, const double* 
 }
 #endif
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Four doubles per vector where the processor has AVX (chosen at run time);
+// each lane still computes what the scalar code does.
+#define TPOLY_AVX 1
+typedef double lanequad __attribute__((vector_size(32)));
+#else
+#define TPOLY_AVX 0
+#endif
+
 // One real pair of any length, its sums added to h: each sum is formed
 // first (its terms in increasing x) and added to h once, as for the other
 // lengths. The first len % (2 * LONG_BLOCK) sums one at a time; then
 // blocks of 2 * LONG_BLOCK consecutive sums in registers: the terms of x
-// up to the block's first t (which every sum of the block has), then the
-// triangle of the larger x, lane pairs whose two sums both have the term
-// at once.
-template <bool paired>
-inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
-                     int32_t len, double* h) {
+// up to the block's first t (which every sum of the block has; four sums
+// at a time with QUADS, else two), then the triangle of the larger x, lane
+// pairs whose two sums both have the term at once.
+template <bool paired, bool QUADS>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void
+longsumsof(const double* afr, const double* agr, const double* bfr, const double* bgr, int32_t len,
+           double* h) {
 #if defined(__GNUC__)
     constexpr int32_t S = 2 * LONG_BLOCK;
     const int32_t head = len % S;
     for (int32_t t = 0; t < head; ++t) {
         double sum = 0;
         for (int32_t x = 0; x <= t; ++x)
-            sum += paired ? A.fr[x] * B.gr[t - x] + B.fr[x] * A.gr[t - x] : A.fr[x] * B.gr[t - x];
+            sum += paired ? afr[x] * bgr[t - x] + bfr[x] * agr[t - x] : afr[x] * bgr[t - x];
         h[t] += sum;
     }
     for (int32_t t0 = head; t0 < len; t0 += S) {
         lanepair s[LONG_BLOCK] = {};
-        for (int32_t x = 0; x <= t0; ++x) {
-            const double fa = A.fr[x], fb = B.fr[x];
-#pragma GCC unroll 4
-            for (int32_t v = 0; v < LONG_BLOCK; ++v)
-                s[v] += longterms<paired>(fa, fb, B.gr + (t0 + 2 * v - x), A.gr + (t0 + 2 * v - x));
+#if TPOLY_AVX
+        if constexpr (QUADS) {
+            static_assert(LONG_BLOCK == 4, "two quads of sums per block");
+            lanequad q[2] = {};
+            for (int32_t x = 0; x <= t0; ++x) {
+                const double fa = afr[x], fb = bfr[x];
+                for (int32_t v = 0; v < 2; ++v) {
+                    lanequad a, b;
+                    std::memcpy(&b, bgr + (t0 + 4 * v - x), sizeof b);
+                    std::memcpy(&a, agr + (t0 + 4 * v - x), sizeof a);
+                    q[v] += paired ? fa * b + fb * a : fa * b;
+                }
+            }
+            std::memcpy(s, q, sizeof q);
+        } else
+#endif
+        {
+            for (int32_t x = 0; x <= t0; ++x) {
+                const double fa = afr[x], fb = bfr[x];
+#pragma GCC unroll 8
+                for (int32_t v = 0; v < LONG_BLOCK; ++v)
+                    s[v] +=
+                        longterms<paired>(fa, fb, bgr + (t0 + 2 * v - x), agr + (t0 + 2 * v - x));
+            }
         }
 #pragma GCC unroll 8
         for (int32_t k = 1; k < S; ++k) {
-            const double fa = A.fr[t0 + k], fb = B.fr[t0 + k];
-            if (k % 2 == 1) s[k / 2][1] += paired ? fa * B.gr[0] + fb * A.gr[0] : fa * B.gr[0];
-#pragma GCC unroll 4
+            const double fa = afr[t0 + k], fb = bfr[t0 + k];
+            if (k % 2 == 1) {
+                // The first sum of the pair has no term of this x: it adds
+                // +0, which leaves every sum it is added to as it was (a
+                // -0 sum turns +0, and h, which starts at +0, gets the
+                // same value either way).
+                const double term = paired ? fa * bgr[0] + fb * agr[0] : fa * bgr[0];
+                s[k / 2] += lanepair{0.0, term};
+            }
+#pragma GCC unroll 8
             for (int32_t v = (k + 1) / 2; v < LONG_BLOCK; ++v)
-                s[v] += longterms<paired>(fa, fb, B.gr + (2 * v - k), A.gr + (2 * v - k));
+                s[v] += longterms<paired>(fa, fb, bgr + (2 * v - k), agr + (2 * v - k));
         }
         for (int32_t v = 0; v < LONG_BLOCK; ++v) {
             lanepair r;
@@ -344,8 +387,31 @@ inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<do
         }
     }
 #else
-    (void)A, (void)B, (void)len, (void)h;
+    (void)afr, (void)agr, (void)bfr, (void)bgr, (void)len, (void)h;
 #endif
+}
+
+#if TPOLY_AVX
+template <bool paired>
+__attribute__((target("avx"))) void longsumsavx(const double* afr, const double* agr,
+                                                const double* bfr, const double* bgr, int32_t len,
+                                                double* h) {
+    longsumsof<paired, true>(afr, agr, bfr, bgr, len, h);
+}
+
+bool hasavx() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#endif
+
+template <bool paired>
+inline void longsums(const double* afr, const double* agr, const double* bfr, const double* bgr,
+                     int32_t len, double* h) {
+#if TPOLY_AVX
+    if (hasavx()) return longsumsavx<paired>(afr, agr, bfr, bgr, len, h);
+#endif
+    longsumsof<paired, false>(afr, agr, bfr, bgr, len, h);
 }
 
 // One pair (W lanes of them): the sums added, each once, to the product's
@@ -355,10 +421,6 @@ inline void convolve(const stripvalues<double, room(L)>& A,
                      const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
                      const int32_t* pos, double* hr, double* hi) {
     typedef typename lanes<W>::type V;
-    if constexpr (L == 0 && !FC && !GC && W == 1 && TPOLY_LANES == 2) {
-        longsums<paired>(A, B, len, hr + pos[0]);
-        return;
-    }
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
         addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
@@ -378,11 +440,31 @@ inline void convolve(const stripvalues<double, room(L)>& A,
     }
 }
 
+// A block of real strips of any length, read where they lie in the
+// result's layout, each B alone (a lane computes what one B alone does: the
+// same doubles).
+void longblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr) {
+    for (int32_t a = 0; a < b->acount; ++a) {
+        const size_t pa = (size_t)b->astart + (size_t)(b->afirst + a) * b->alength;
+        const double *afr = x->sfr + pa, *agr = x->sgr + pa;
+        int32_t bb = 0;
+        if (b->diagonal) {
+            longsums<false>(afr, agr, afr, agr, b->len, hr + *table++);
+            bb = a + 1;
+        }
+        for (; bb < b->bcount; ++bb) {
+            const size_t pb = (size_t)b->bstart + (size_t)(b->bfirst + bb) * b->blength;
+            longsums<true>(afr, agr, x->sfr + pb, x->sgr + pb, b->len, hr + *table++);
+        }
+    }
+}
+
 // A whole block; L > 0 fixes the convolution length. Each row of the
 // table (one A) takes its B in groups of TPOLY_LANES, the rest one by one.
 template <bool FC, bool GC, int32_t L>
 void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
               double* hi) {
+    if constexpr (L == 0 && !FC && !GC && TPOLY_LANES == 2) return longblock(b, table, x, hr);
     constexpr int32_t N = room(L);
     constexpr int32_t W = TPOLY_LANES;
     const int32_t len = b->len;
@@ -503,6 +585,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
         b.bcount = prefixcount(s, j);
         b.len = s->maxdeg - i - j + 1;
         b.diagonal = i == j;
+        b.astart = s->strip[i];
+        b.alength = s->maxdeg - i + 1;
+        b.bstart = s->strip[j];
+        b.blength = s->maxdeg - j + 1;
         if (next) {
             visit(&b, next);
             for (int32_t a = 0; a < b.acount; ++a) next += rowentries(s, i, j, a);
@@ -598,17 +684,24 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
         double* work = workdoubles((size_t)M * 4);
         for (int32_t r = 0; r < 4; ++r) room[r] = work + (size_t)r * M;
     }
-    stripoperand x = {nullptr, nullptr, nullptr, nullptr};
+    // Real operands with strips longer than the unrolled lengths: also in
+    // the result's layout, where each strip's entries lie side by side.
+    const bool longstrips = !fi && !gi && o->maxdeg + 1 > TPOLY_UNROLLED && TPOLY_LANES == 2;
+    double* stripcopy = longstrips ? workdoubles((size_t)M * 2) : nullptr;
+    stripoperand x = {nullptr, nullptr,   nullptr,
+                      nullptr, stripcopy, longstrips ? stripcopy + M : nullptr};
     double* sr = workdoubles((size_t)M * hparts);
     double* si = hi ? sr + M : nullptr;
     for (int32_t k = 0; k < hrows; ++k) {
         if (k == 0 || frows != 1) {
             operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
             if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
+            if (longstrips) gather(fr, frows, frows == 1 ? 0 : k, p.perm + M, M, stripcopy);
         }
         if (k == 0 || grows != 1) {
             operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
             if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
+            if (longstrips) gather(gr, grows, grows == 1 ? 0 : k, p.perm + M, M, stripcopy + M);
         }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
