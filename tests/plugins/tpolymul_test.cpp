@@ -90,8 +90,10 @@ TEST_F(TpolymulTest, LongStripsClosedForms) {
         for (int k = 1; k <= b; ++k) c = c * (a + k) / k;
         return c;
     };
-    for (const auto& [lengths, D] :
+    for (const std::pair<lengthlist, int>& c :
          {std::pair<lengthlist, int>{{2}, 40}, {{1, 1}, 33}, {{2}, 21}}) {
+        const lengthlist& lengths = c.first;
+        const int D = c.second;
         SCOPED_TRACE(::testing::Message()
                      << "D = " << D << ", " << lengths.size() << " sub-vectors");
         const std::vector<expvec> cols = reducedcolumns(lengths, 0, D);
