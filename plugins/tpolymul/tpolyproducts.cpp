@@ -1,5 +1,4 @@
 #include "tpolyproducts.h"
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include "counting.h"
