@@ -87,9 +87,24 @@ void setreference(benchmark::State& state, rowsproblem* p, double ns) {
     state.counters["columns"] = cols;
 }
 
+// over_reference of `engine` (one run of p's products), and
+// best_over_reference: the fastest of alternating batches of the two, the
+// figure least disturbed by other load on the machine.
+template <typename Engine>
+void againstreference(benchmark::State& state, rowsproblem* p, Engine&& engine) {
+    double ns = timedloop(state, [&] {
+        engine();
+        benchmark::ClobberMemory();
+    });
+    setreference(state, p, ns);
+    const int32_t D = p->order.maxdeg;
+    referencetable t = makereferencetable(p->order.nvars, 0, D, 0, D, 0, D);
+    referencerows rr = makereferencerows(p);
+    state.counters["best_over_reference"] =
+        alternatingratio((int64_t)state.iterations(), 10, engine, [&] { referencerun(t, p, &rr); });
+}
+
 // Repeated products of one size: the plan formed by the first and kept.
-// Also best_over_reference: the fastest of alternating batches of the two,
-// the figure least disturbed by other load on the machine.
 void BM_engine(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
@@ -98,16 +113,7 @@ void BM_engine(benchmark::State& state) {
         benchmark::DoNotOptimize(p.h.data());
     };
     engine();  // forms the plan
-    double ns = timedloop(state, [&] {
-        engine();
-        benchmark::ClobberMemory();
-    });
-    setreference(state, &p, ns);
-    const int32_t D = p.order.maxdeg;
-    referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
-    referencerows rr = makereferencerows(&p);
-    state.counters["best_over_reference"] = alternatingratio(
-        (int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &rr); });
+    againstreference(state, &p, engine);
     thclearmex();
 }
 
@@ -156,24 +162,14 @@ template <bool KEEP>
 void BM_engine_cleared(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
-    auto engine = [&] {
+    againstreference(state, &p, [&] {
         if (KEEP)
             tpolyreleasecache();
         else
             tpolyfreecache();
         thrun([&] { engineproduct(&p); });
         benchmark::DoNotOptimize(p.h.data());
-    };
-    double ns = timedloop(state, [&] {
-        engine();
-        benchmark::ClobberMemory();
     });
-    setreference(state, &p, ns);
-    const int32_t D = p.order.maxdeg;
-    referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
-    referencerows rr = makereferencerows(&p);
-    state.counters["best_over_reference"] = alternatingratio(
-        (int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &rr); });
     tpolyfreecache();
 }
 
