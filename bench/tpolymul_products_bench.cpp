@@ -87,9 +87,24 @@ void setreference(benchmark::State& state, rowsproblem* p, double ns) {
     state.counters["columns"] = cols;
 }
 
+// over_reference of `engine` (one run of p's products), and
+// best_over_reference: the fastest of alternating batches of the two, the
+// figure least disturbed by other load on the machine.
+template <typename Engine>
+void againstreference(benchmark::State& state, rowsproblem* p, Engine&& engine) {
+    double ns = timedloop(state, [&] {
+        engine();
+        benchmark::ClobberMemory();
+    });
+    setreference(state, p, ns);
+    const int32_t D = p->order.maxdeg;
+    referencetable t = makereferencetable(p->order.nvars, 0, D, 0, D, 0, D);
+    referencerows rr = makereferencerows(p);
+    state.counters["best_over_reference"] =
+        alternatingratio((int64_t)state.iterations(), 10, engine, [&] { referencerun(t, p, &rr); });
+}
+
 // Repeated products of one size: the plan formed by the first and kept.
-// Also best_over_reference: the fastest of alternating batches of the two,
-// the figure least disturbed by other load on the machine.
 void BM_engine(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
@@ -98,16 +113,7 @@ void BM_engine(benchmark::State& state) {
         benchmark::DoNotOptimize(p.h.data());
     };
     engine();  // forms the plan
-    double ns = timedloop(state, [&] {
-        engine();
-        benchmark::ClobberMemory();
-    });
-    setreference(state, &p, ns);
-    const int32_t D = p.order.maxdeg;
-    referencetable t = makereferencetable(p.order.nvars, 0, D, 0, D, 0, D);
-    referencerows rr = makereferencerows(&p);
-    state.counters["best_over_reference"] = alternatingratio(
-        (int64_t)state.iterations(), 10, engine, [&] { referencerun(t, &p, &rr); });
+    againstreference(state, &p, engine);
     thclearmex();
 }
 
@@ -148,18 +154,23 @@ void BM_engine_complex(benchmark::State& state) {
     thclearmex();
 }
 
-// Every product forms its table: the cost of the first product of a size.
+// Every product forms its plan: the cost of the first product of a size.
+// With memory kept, the block of the plan dropped before it serves (as
+// when a full cache drops a plan for a new one); with memory given back
+// (the plug-in's clear before each), fresh pages from the system.
+template <bool KEEP>
 void BM_engine_cleared(benchmark::State& state) {
     rowsproblem p =
         makeproblem((int32_t)state.range(0), (int32_t)state.range(1), (int32_t)state.range(2));
-    double ns = timedloop(state, [&] {
-        tpolyreleasecache();
+    againstreference(state, &p, [&] {
+        if (KEEP)
+            tpolyreleasecache();
+        else
+            tpolyfreecache();
         thrun([&] { engineproduct(&p); });
         benchmark::DoNotOptimize(p.h.data());
-        benchmark::ClobberMemory();
     });
-    setreference(state, &p, ns);
-    tpolyreleasecache();
+    tpolyfreecache();
 }
 
 // The whole call through the test host, which snapshots every input to
@@ -189,7 +200,8 @@ BENCHMARK(BM_engine)
     ->Args({6, 10, 6})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_engine_complex)->Args({6, 10})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_engine_cleared)->Args({6, 10, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_engine_cleared, true)->Args({6, 10, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_engine_cleared, false)->Args({6, 10, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_gateway)->Args({6, 10, 1})->Args({6, 8, 6})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

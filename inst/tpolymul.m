@@ -19,8 +19,8 @@
 %
 %   This is the product engine of the tpoly class. It keeps the tables of
 %   product positions it forms, up to 64 MB in all, for later calls with
-%   the same n and D; clear tpolymul releases them. Keeping them never
-%   changes a result.
+%   the same n and D; clear tpolymul gives their memory back to the
+%   system. Keeping them never changes a result.
 %
 %   Examples
 %     % (1 + x) * (1 - x) over degrees 0..2 in one variable: 1 - x^2

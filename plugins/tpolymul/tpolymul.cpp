@@ -10,8 +10,14 @@
 
 static const gwinfo TPOLYMUL = {"tpolymul", "tpolymul(f,g,n,D)", 4, 4, 1};
 
+// Whether releaseonclear is registered with the host: once per load of the
+// plug-in, until the host runs it (at a clear, which unloads the plug-in
+// in MATLAB and Octave, or in the test host, which forgets it).
+static bool exitregistered = false;
+
 static void releaseonclear() {
-    tpolyreleasecache();
+    tpolyfreecache();
+    exitregistered = false;
 }
 
 static bool wholenumber(double x) {
@@ -78,7 +84,10 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
     const bool fc = mxIsComplex(f), gc = mxIsComplex(g);
     plhs[0] = mxCreateDoubleMatrix(hrows, o.columns, fc || gc ? mxCOMPLEX : mxREAL);
-    mexAtExit(releaseonclear);
+    if (!exitregistered) {
+        mexAtExit(releaseonclear);
+        exitregistered = true;
+    }
     tpolyproduct(&o, mxGetPr(f), fc ? mxGetPi(f) : nullptr, frows, mxGetPr(g),
                  gc ? mxGetPi(g) : nullptr, grows, mxGetPr(plhs[0]),
                  fc || gc ? mxGetPi(plhs[0]) : nullptr, hrows);

@@ -1,63 +1,17 @@
 #include "tpolyproducts.h"
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include "counting.h"
-#include "positionsets.h"
 #include "hostapi.h"
+#include "layout.h"
+#include "monomial.h"
+#include "pairwalk.h"
+#include "tpolyplancache.h"
 
 namespace {
 
 // Convolution lengths up to which the one-row kernel is unrolled.
 constexpr int32_t TPOLY_UNROLLED = 12;
-
-// Monomials of degree d in n variables; the empty variable list has the
-// constant alone.
-int32_t count(int32_t n, int32_t d) {
-    if (n == 0) return d == 0 ? 1 : 0;
-    return ntrm(n, d);
-}
-
-int32_t countupto(int32_t n, int32_t d) {
-    if (d < 0) return 0;
-    if (n == 0) return 1;
-    return ntrmsum(n, 0, d);
-}
-
-// Lex rank of the exponents e of m variables (degree d) among the monomials
-// of degree d: those before it have, at the first variable where they
-// differ, a larger exponent.
-int32_t lexrank(const uint8_t* e, int32_t m, int32_t d) {
-    int32_t rank = 0, left = d;
-    for (int32_t v = 0; v + 1 < m; ++v) {
-        rank += countupto(m - v - 1, left - e[v] - 1);
-        left -= e[v];
-    }
-    return rank;
-}
-
-int32_t degreeof(const uint8_t* e, int32_t n) {
-    int32_t d = 0;
-    for (int32_t v = 0; v < n; ++v) d += e[v];
-    return d;
-}
-
-// Lex successor among the exponents of one degree in n variables; false at
-// the last (all of the degree on the last variable).
-bool nextexponents(uint8_t* e, int32_t n) {
-    if (n < 2) return false;
-    uint8_t last = e[n - 1];
-    e[n - 1] = 0;
-    int32_t v = n - 2;
-    while (v >= 0 && e[v] == 0) --v;
-    if (v < 0) {
-        e[n - 1] = last;
-        return false;
-    }
-    --e[v];
-    e[v + 1] = (uint8_t)(last + 1);
-    return true;
-}
 
 // ---- strips ----------------------------------------------------------------
 
@@ -84,13 +38,14 @@ stripgeometry makegeometry(const tpolyorder* o) {
     s.maxdeg = o->maxdeg;
     s.first[0] = 0;
     s.strip[0] = 0;
+    int32_t below[TPOLY_MAXDEG + 2];  // [k]: ntrmsum(nvars, 0, k - 1)
+    for (int32_t k = 0; k <= o->maxdeg + 1; ++k) below[k] = ntrmsum(o->nvars, 0, k - 1);
     for (int32_t d = 0; d <= o->maxdeg; ++d) {
-        const int32_t c = count(s.nvars, d);
+        const int32_t c = ntrm(s.nvars, d);
         s.first[d + 1] = s.first[d] + c;
         s.strip[d + 1] = s.strip[d] + c * (o->maxdeg - d + 1);
         for (int32_t t = 0; t + d <= o->maxdeg; ++t)
-            s.rows[d * (o->maxdeg + 1) + t] =
-                countupto(o->nvars, t + d - 1) + countupto(s.nvars, d - 1);
+            s.rows[d * (o->maxdeg + 1) + t] = below[t + d] + s.first[d];
     }
     return s;
 }
@@ -106,11 +61,6 @@ int32_t prefixcount(const stripgeometry* s, int32_t d) {
 // The result has its own layout, each strip's entries side by side (the
 // entries a pair adds to are then in one place): entry t of the strip of
 // the prefix monomial of rank r in degree d lies at strip[d] + r * T + t.
-// Position of entry 0 of the result's strip of the prefix monomial e.
-int32_t stripof(const stripgeometry* s, const uint8_t* e) {
-    const int32_t d = degreeof(e, s->nvars);
-    return s->strip[d] + lexrank(e, s->nvars, d) * (s->maxdeg - d + 1);
-}
 
 // The prefix degree pairs (i, j), i <= j, i + j <= D, in table order.
 template <typename Visit>
@@ -123,84 +73,92 @@ int32_t rowentries(const stripgeometry* s, int32_t i, int32_t j, int32_t a) {
     return i == j ? prefixcount(s, i) - a : prefixcount(s, j);
 }
 
-// The exponents of every prefix monomial, in prefix order.
-void fillprefixexponents(const stripgeometry* s, uint8_t* exps) {
-    const int32_t n = s->nvars;
-    if (n == 0) return;
-    uint8_t e[VECDESC_MAXVARS];
-    uint8_t* next = exps;
-    for (int32_t d = 0; d <= s->maxdeg; ++d) {
-        std::memset(e, 0, (size_t)n);
-        e[0] = (uint8_t)d;
-        do {
-            std::memcpy(next, e, (size_t)n);
-            next += n;
-        } while (nextexponents(e, n));
-    }
-}
-
-// The strip positions of A*B for the prefix monomial a of degree i and
-// every B of degree j that its row holds (from a on when i == j).
-void fillstriprow(const stripgeometry* s, const uint8_t* exps, int32_t i, int32_t j, int32_t a,
+// The strip positions of A*B for the prefix monomial A of degree i and
+// every B of degree j that its row holds (from A on when diagonal): the
+// lex index of the product, the two sorted variable lists merged.
+void fillstriprow(const stripgeometry* s, const monom* A, int32_t j, bool diagonal, int32_t entries,
                   int32_t* row) {
-    const int32_t n = s->nvars;
-    const uint8_t* ea = exps + (size_t)(s->first[i] + a) * n;
-    const int32_t b0 = i == j ? a : 0, entries = rowentries(s, i, j, a);
-    uint8_t e[VECDESC_MAXVARS];
+    monom B = *A;
+    if (!diagonal) initmonom(&B, j, s->nvars);
+    monom P;
+    P.nvars = s->nvars;
+    P.deg = A->deg + j;
+    const int32_t T = s->maxdeg - P.deg + 1, first = s->strip[P.deg];
     for (int32_t t = 0; t < entries; ++t) {
-        const uint8_t* eb = exps + (size_t)(s->first[j] + b0 + t) * n;
-        for (int32_t v = 0; v < n; ++v) e[v] = (uint8_t)(ea[v] + eb[v]);
-        row[t] = stripof(s, e);
+        for (int32_t x = 0, y = 0, k = 0; k < P.deg; ++k)
+            P.vars[k] =
+                y == j || (x < A->deg && A->vars[x] <= B.vars[y]) ? A->vars[x++] : B.vars[y++];
+        row[t] = first + lexindex(&P) * T;
+        nextmonom(&B, nullptr);
     }
 }
 
-// The whole table from the lex positions of the products of each degree
-// pair (the shared walk, into pos with room for the largest pair), the same
-// entries fillstriprow forms one at a time.
-void filltable(const stripgeometry* s, int32_t* pos, int32_t* table) {
-    forprefixpairs(s, [&](int32_t i, int32_t j) {
-        const int32_t ci = prefixcount(s, i), cj = prefixcount(s, j), k = i + j;
-        const int32_t T = s->maxdeg - k + 1;
-        if (ci == 0 || cj == 0) return;  // no prefix variables: degree 0 alone
-        if (s->nvars == 0) {
-            *table++ = s->strip[0];  // the constant times itself
-            return;
+// Writes the table entries of one block of prefix pairs as the pair walk
+// visits them (A outer, B inner, both in lex order): first + T * the lex
+// index of A*B, in a diagonal block only from B = A on.
+template <bool DIAGONAL>
+struct stripvisit {
+    int32_t* next;
+    int32_t first, T;
+    template <class Step>
+    int32_t run(int32_t iA, int32_t ib0, int32_t idx, int32_t cnt, Step step) {
+        for (int32_t t = 0; t < cnt; ++t) {
+            if (t > 0) idx += step(t);
+            if (!DIAGONAL || ib0 + t >= iA) *next++ = first + idx * T;
         }
-        fillproductpositions(i, j, s->nvars, pos);
-        for (int32_t a = 0; a < ci; ++a)
-            for (int32_t b = i == j ? a : 0; b < cj; ++b)
-                *table++ = s->strip[k] + pos[(size_t)a * cj + b] * T;
-    });
-}
+        return idx;
+    }
+};
 
-int64_t largestpair(const stripgeometry* s) {
-    int64_t most = 1;
+// The whole table from the shared pair walk, the same entries fillstriprow
+// forms one at a time.
+void filltable(const stripgeometry* s, int32_t* table) {
     forprefixpairs(s, [&](int32_t i, int32_t j) {
-        const int64_t n = (int64_t)prefixcount(s, i) * prefixcount(s, j);
-        if (n > most) most = n;
+        if (prefixcount(s, i) == 0 || prefixcount(s, j) == 0) return;  // no prefix variables
+        const int32_t k = i + j, T = s->maxdeg - k + 1;
+        if (i == j) {
+            stripvisit<true> v{table, s->strip[k], T};
+            walkpairs(i, j, s->nvars, v);
+            table = v.next;
+        } else {
+            stripvisit<false> v{table, s->strip[k], T};
+            walkpairs(i, j, s->nvars, v);
+            table = v.next;
+        }
     });
-    return most;
 }
 
-uint8_t* columnexponents(const tpolyorder* o) {
-    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)o->columns * (size_t)o->nvars, 1));
-    fillcolumnexponents(o, exps);
-    return exps;
+// Work memory for fillpermutation: room for the operands' positions in
+// reduced order, or null when the reduced order is the lex order.
+double* permutationwork(const tpolyorder* o) {
+    if (reducedorderislex(o->nsub, o->len, o->maxdeg)) return nullptr;
+    return static_cast<double*>(mxCalloc(2 * (size_t)o->columns, sizeof(double)));
 }
 
 // perm[q]: the column of the monomial at position q of the operands'
-// layout; perm[columns + q]: the same for the result's. exps: the columns'
-// exponents.
-void fillpermutation(const tpolyorder* o, const stripgeometry* s, const uint8_t* exps,
-                     int32_t* perm) {
-    const int32_t n = o->nvars;
-    for (int32_t c = 0; c < o->columns; ++c) {
-        const uint8_t* e = exps + (size_t)c * n;
-        const int32_t d = degreeof(e + 1, s->nvars);
-        const int32_t rank = lexrank(e + 1, s->nvars, d), t = e[0];
-        perm[rowsof(s, d)[t] + rank] = c;
-        perm[o->columns + s->strip[d] + rank * (s->maxdeg - d + 1) + t] = c;
+// layout (the lex order of all the variables: the core's conversion to
+// reduced order, applied to the positions themselves, in work);
+// perm[columns + q]: the same for the result's layout.
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, double* work, int32_t* perm) {
+    const int32_t M = o->columns, D = o->maxdeg;
+    if (!work) {
+        for (int32_t q = 0; q < M; ++q) perm[q] = q;
+    } else {
+        double* lex = work;
+        double* red = work + M;
+        for (int32_t q = 0; q < M; ++q) lex[q] = q;
+        initvecdesc(o->nsub, o->len);
+        lex2red(lex, 0, D, 1, &red);
+        for (int32_t c = 0; c < M; ++c) perm[(int32_t)red[c]] = c;
     }
+    // Lex order, degree block k: the exponent t of x_1 falling from k, then
+    // the prefix monomials of degree k - t in their own lex order.
+    int32_t q = 0;
+    for (int32_t k = 0; k <= D; ++k)
+        for (int32_t t = k; t >= 0; --t) {
+            const int32_t d = k - t, T = D - d + 1, first = s->strip[d] + t;
+            for (int32_t r = 0; r < prefixcount(s, d); ++r) perm[M + first + r * T] = perm[q++];
+        }
 }
 
 // ---- the kernels -----------------------------------------------------------
@@ -209,6 +167,7 @@ void fillpermutation(const tpolyorder* o, const stripgeometry* s, const uint8_t*
 // when real) of f and g.
 struct stripoperand {
     const double *fr, *fi, *gr, *gi;
+    const double *sfr, *sgr;  // real f and g in the result's layout, for long strips
 };
 
 // One block of prefix pairs (degrees i, j): the rows of their strips, and
@@ -219,6 +178,9 @@ struct pairblock {
     int32_t bfirst, bcount;
     int32_t len;  // D - i - j + 1
     bool diagonal;
+    // The strips in the result's layout: that of A of rank r at
+    // astart + r * alength, of B likewise.
+    int32_t astart, alength, bstart, blength;
 };
 
 // Lanes: W second factors (consecutive B of one block) at once. Where the
@@ -327,29 +289,128 @@ inline void addsums(const stripvalues<double, L>& A, const stripvalues<V, L>& B,
     }
 }
 
-// The sums of one real pair of any length, two consecutive t at a time
-// (each sum still takes its terms in increasing x).
-template <bool paired>
-inline void longsums(const stripvalues<double, room(0)>& A, const stripvalues<double, room(0)>& B,
-                     int32_t len, double* re) {
+// Sums of one real pair held in registers at once: LONG_BLOCK lane pairs.
+constexpr int32_t LONG_BLOCK = 4;
+
 #if defined(__GNUC__)
-    for (int32_t x = 0; x < len; ++x) {
-        const double fa = A.fr[x], fb = B.fr[x];
-        int32_t t = x;
-        for (; t + 2 <= len; t += 2) {
-            lanepair s, ga, gb;
-            std::memcpy(&s, re + t, sizeof s);
-            std::memcpy(&gb, B.gr + (t - x), sizeof gb);
-            std::memcpy(&ga, A.gr + (t - x), sizeof ga);
-            s += paired ? fa * gb + fb * ga : fa * gb;
-            std::memcpy(re + t, &s, sizeof s);
+// The term of the factors fa, fb (entry x of A and B) with entries y, y + 1
+// of the second factors gb (of B) and ga (of A), for two consecutive sums.
+template <bool paired>
+inline lanepair longterms(double fa, double fb, const double* gb, const double* ga) {
+    lanepair b, a;
+    std::memcpy(&b, gb, sizeof b);
+    std::memcpy(&a, ga, sizeof a);
+    return paired ? fa * b + fb * a : fa * b;
+}
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Four doubles per vector where the processor has AVX (chosen at run time);
+// each lane still computes what the scalar code does.
+#define TPOLY_AVX 1
+typedef double lanequad __attribute__((vector_size(32)));
+#else
+#define TPOLY_AVX 0
+#endif
+
+// One real pair of any length, its sums added to h: each sum is formed
+// first (its terms in increasing x) and added to h once, as for the other
+// lengths. The first len % (2 * LONG_BLOCK) sums one at a time; then
+// blocks of 2 * LONG_BLOCK consecutive sums in registers: the terms of x
+// up to the block's first t (which every sum of the block has; four sums
+// at a time with QUADS, else two), then the triangle of the larger x, lane
+// pairs whose two sums both have the term at once.
+template <bool paired, bool QUADS>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void
+longsumsof(const double* afr, const double* agr, const double* bfr, const double* bgr, int32_t len,
+           double* h) {
+#if defined(__GNUC__)
+    constexpr int32_t S = 2 * LONG_BLOCK;
+    const int32_t head = len % S;
+    for (int32_t t = 0; t < head; ++t) {
+        double sum = 0;
+        for (int32_t x = 0; x <= t; ++x)
+            sum += paired ? afr[x] * bgr[t - x] + bfr[x] * agr[t - x] : afr[x] * bgr[t - x];
+        h[t] += sum;
+    }
+    for (int32_t t0 = head; t0 < len; t0 += S) {
+        lanepair s[LONG_BLOCK] = {};
+#if TPOLY_AVX
+        if constexpr (QUADS) {
+            static_assert(LONG_BLOCK == 4, "two quads of sums per block");
+            lanequad q[2] = {};
+            for (int32_t x = 0; x <= t0; ++x) {
+                const double fa = afr[x], fb = bfr[x];
+                for (int32_t v = 0; v < 2; ++v) {
+                    lanequad a, b;
+                    std::memcpy(&b, bgr + (t0 + 4 * v - x), sizeof b);
+                    std::memcpy(&a, agr + (t0 + 4 * v - x), sizeof a);
+                    q[v] += paired ? fa * b + fb * a : fa * b;
+                }
+            }
+            std::memcpy(s, q, sizeof q);
+        } else
+#endif
+        {
+            for (int32_t x = 0; x <= t0; ++x) {
+                const double fa = afr[x], fb = bfr[x];
+#pragma GCC unroll 8
+                for (int32_t v = 0; v < LONG_BLOCK; ++v)
+                    s[v] +=
+                        longterms<paired>(fa, fb, bgr + (t0 + 2 * v - x), agr + (t0 + 2 * v - x));
+            }
         }
-        for (; t < len; ++t)
-            re[t] += paired ? fa * B.gr[t - x] + fb * A.gr[t - x] : fa * B.gr[t - x];
+#pragma GCC unroll 8
+        for (int32_t k = 1; k < S; ++k) {
+            const double fa = afr[t0 + k], fb = bfr[t0 + k];
+            if (k % 2 == 1) {
+                // The first sum of the pair has no term of this x: it adds
+                // +0, which leaves every sum it is added to as it was (a
+                // -0 sum turns +0, and h, which starts at +0, gets the
+                // same value either way).
+                const double term = paired ? fa * bgr[0] + fb * agr[0] : fa * bgr[0];
+                s[k / 2] += lanepair{0.0, term};
+            }
+#pragma GCC unroll 8
+            for (int32_t v = (k + 1) / 2; v < LONG_BLOCK; ++v)
+                s[v] += longterms<paired>(fa, fb, bgr + (2 * v - k), agr + (2 * v - k));
+        }
+        for (int32_t v = 0; v < LONG_BLOCK; ++v) {
+            lanepair r;
+            std::memcpy(&r, h + t0 + 2 * v, sizeof r);
+            r += s[v];
+            std::memcpy(h + t0 + 2 * v, &r, sizeof r);
+        }
     }
 #else
-    (void)A, (void)B, (void)len, (void)re;
+    (void)afr, (void)agr, (void)bfr, (void)bgr, (void)len, (void)h;
 #endif
+}
+
+#if TPOLY_AVX
+template <bool paired>
+__attribute__((target("avx"))) void longsumsavx(const double* afr, const double* agr,
+                                                const double* bfr, const double* bgr, int32_t len,
+                                                double* h) {
+    longsumsof<paired, true>(afr, agr, bfr, bgr, len, h);
+}
+
+bool hasavx() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#endif
+
+template <bool paired>
+inline void longsums(const double* afr, const double* agr, const double* bfr, const double* bgr,
+                     int32_t len, double* h) {
+#if TPOLY_AVX
+    if (hasavx()) return longsumsavx<paired>(afr, agr, bfr, bgr, len, h);
+#endif
+    longsumsof<paired, false>(afr, agr, bfr, bgr, len, h);
 }
 
 // One pair (W lanes of them): the sums added, each once, to the product's
@@ -362,8 +423,6 @@ inline void convolve(const stripvalues<double, room(L)>& A,
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
         addsums<FC, GC, paired, V, L, 0>(A, B, re, im);
-    } else if constexpr (!FC && !GC && W == 1 && TPOLY_LANES == 2) {
-        longsums<paired>(A, B, len, re);
     } else {
         for (int32_t x = 0; x < len; ++x)
             for (int32_t t = x; t < len; ++t)
@@ -380,11 +439,31 @@ inline void convolve(const stripvalues<double, room(L)>& A,
     }
 }
 
+// A block of real strips of any length, read where they lie in the
+// result's layout, each B alone (a lane computes what one B alone does: the
+// same doubles).
+void longblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr) {
+    for (int32_t a = 0; a < b->acount; ++a) {
+        const size_t pa = (size_t)b->astart + (size_t)(b->afirst + a) * b->alength;
+        const double *afr = x->sfr + pa, *agr = x->sgr + pa;
+        int32_t bb = 0;
+        if (b->diagonal) {
+            longsums<false>(afr, agr, afr, agr, b->len, hr + *table++);
+            bb = a + 1;
+        }
+        for (; bb < b->bcount; ++bb) {
+            const size_t pb = (size_t)b->bstart + (size_t)(b->bfirst + bb) * b->blength;
+            longsums<true>(afr, agr, x->sfr + pb, x->sgr + pb, b->len, hr + *table++);
+        }
+    }
+}
+
 // A whole block; L > 0 fixes the convolution length. Each row of the
 // table (one A) takes its B in groups of TPOLY_LANES, the rest one by one.
 template <bool FC, bool GC, int32_t L>
 void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
               double* hi) {
+    if constexpr (L == 0 && !FC && !GC && TPOLY_LANES == 2) return longblock(b, table, x, hr);
     constexpr int32_t N = room(L);
     constexpr int32_t W = TPOLY_LANES;
     const int32_t len = b->len;
@@ -446,109 +525,43 @@ static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
 // ---- the plan and the cache ------------------------------------------------
 
 // perm (2 x columns entries, the operands' and the result's) and the table
-// (stripentries), in one block.
+// (stripentries), in one block when cached.
 struct plan {
     const int32_t* perm;
-    const int32_t* table;  // null: rows formed one at a time from exps
-    uint8_t* exps;         // prefix exponents, for the rows
+    const int32_t* table;  // null: rows formed one at a time
     int32_t* row;          // room for the longest row
 };
-
-struct cacheentry {
-    tpolyorder order;
-    int32_t* block;  // null: a free slot
-    int64_t entries;
-    uint64_t lastuse;
-};
-
-cacheentry cache[TPOLY_CACHE_PLANS];
-int64_t cachebytes = 0;
-uint64_t cacheclock = 0;
-
-bool sameorder(const tpolyorder* a, const tpolyorder* b) {
-    if (a->nsub != b->nsub || a->maxdeg != b->maxdeg) return false;
-    for (int32_t s = 0; s < a->nsub; ++s)
-        if (a->len[s] != b->len[s]) return false;
-    return true;
-}
-
-void dropentry(cacheentry* c) {
-    std::free(c->block);
-    cachebytes -= c->entries * (int64_t)sizeof(int32_t);
-    c->block = nullptr;
-    c->entries = 0;
-}
-
-cacheentry* findentry(const tpolyorder* o) {
-    for (cacheentry& c : cache)
-        if (c.block && sameorder(&c.order, o)) return &c;
-    return nullptr;
-}
-
-// A free slot with room for bytes more, made by dropping the plans used
-// longest ago.
-cacheentry* makeroom(int64_t bytes) {
-    for (;;) {
-        cacheentry* freeslot = nullptr;
-        cacheentry* oldest = nullptr;
-        for (cacheentry& c : cache) {
-            if (!c.block) {
-                if (!freeslot) freeslot = &c;
-            } else if (!oldest || c.lastuse < oldest->lastuse) {
-                oldest = &c;
-            }
-        }
-        if (freeslot && cachebytes + bytes <= TPOLY_CACHE_BYTES) return freeslot;
-        dropentry(oldest);  // not null: a full cache or one over the bound holds plans
-    }
-}
-
-uint8_t* prefixexponents(const stripgeometry* s) {
-    const size_t n = s->nvars > 0 ? (size_t)s->nvars : 1;
-    uint8_t* exps = static_cast<uint8_t*>(mxCalloc((size_t)s->first[s->maxdeg + 1] * n, 1));
-    fillprefixexponents(s, exps);
-    return exps;
-}
 
 // The cached plan of o, formed and kept when it fits; false when it does
 // not (or the system has no memory for it).
 bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
-    cacheentry* c = findentry(o);
-    if (!c) {
+    const int32_t* block = findplan(o);
+    if (!block) {
         const int64_t entries = planentries(o);
-        const int64_t bytes = entries * (int64_t)sizeof(int32_t);
-        if (bytes > TPOLY_CACHE_BYTES) return false;
+        if (entries * (int64_t)sizeof(int32_t) > TPOLY_CACHE_BYTES) return false;
         // Work memory first: the host may end the call when it has none,
-        // and nothing from malloc must be left behind then.
-        uint8_t* exps = columnexponents(o);
-        int32_t* pos = static_cast<int32_t*>(mxCalloc((size_t)largestpair(s), sizeof(int32_t)));
-        c = makeroom(bytes);
-        int32_t* block = static_cast<int32_t*>(std::malloc((size_t)bytes));
-        if (block) {
-            fillpermutation(o, s, exps, block);
-            filltable(s, pos, block + 2 * (size_t)o->columns);
+        // and the cache must not keep a plan that was never filled then.
+        double* work = permutationwork(o);
+        int32_t* kept = keepnewplan(o, entries);
+        if (kept) {
+            fillpermutation(o, s, work, kept);
+            filltable(s, kept + 2 * (size_t)o->columns);
         }
-        mxFree(pos);
-        mxFree(exps);
-        if (!block) return false;
-        c->order = *o;
-        c->block = block;
-        c->entries = entries;
-        cachebytes += bytes;
+        mxFree(work);
+        if (!kept) return false;
+        block = kept;
     }
-    c->lastuse = ++cacheclock;
-    p->perm = c->block;
-    p->table = c->block + 2 * (size_t)o->columns;
+    p->perm = block;
+    p->table = block + 2 * (size_t)o->columns;
     return true;
 }
 
 void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
     int32_t* perm = static_cast<int32_t*>(mxCalloc(2 * (size_t)o->columns, sizeof(int32_t)));
-    uint8_t* exps = columnexponents(o);
-    fillpermutation(o, s, exps, perm);
-    mxFree(exps);
+    double* work = permutationwork(o);
+    fillpermutation(o, s, work, perm);
+    mxFree(work);
     p->perm = perm;
-    p->exps = prefixexponents(s);
     int32_t longest = 0;
     for (int32_t d = 0; d <= s->maxdeg; ++d)
         if (prefixcount(s, d) > longest) longest = prefixcount(s, d);
@@ -571,6 +584,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
         b.bcount = prefixcount(s, j);
         b.len = s->maxdeg - i - j + 1;
         b.diagonal = i == j;
+        b.astart = s->strip[i];
+        b.alength = s->maxdeg - i + 1;
+        b.bstart = s->strip[j];
+        b.blength = s->maxdeg - j + 1;
         if (next) {
             visit(&b, next);
             for (int32_t a = 0; a < b.acount; ++a) next += rowentries(s, i, j, a);
@@ -579,8 +596,10 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
         // One row at a time: a block of the one monomial a (from a on, when
         // diagonal, the row's first entry being the pair (a, a)).
         const int32_t acount = b.acount;
-        for (int32_t a = 0; a < acount; ++a) {
-            fillstriprow(s, p->exps, i, j, a, p->row);
+        monom A;
+        initmonom(&A, i, s->nvars);
+        for (int32_t a = 0; a < acount; ++a, nextmonom(&A, nullptr)) {
+            fillstriprow(s, &A, j, b.diagonal, rowentries(s, i, j, a), p->row);
             pairblock r = b;
             r.afirst = a;
             r.acount = 1;
@@ -651,7 +670,7 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     if (hrows == 0) return;
     if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
     const stripgeometry s = makegeometry(o);
-    plan p = {nullptr, nullptr, nullptr, nullptr};
+    plan p = {nullptr, nullptr, nullptr};
     if (!usecache || !cachedplan(o, &s, &p)) callplan(o, &s, &p);
     // Row by row, each through the whole plan: row k of a product of K rows
     // is the 1-row product of its operands' rows. A 1-row operand is put in
@@ -664,17 +683,24 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
         double* work = workdoubles((size_t)M * 4);
         for (int32_t r = 0; r < 4; ++r) room[r] = work + (size_t)r * M;
     }
-    stripoperand x = {nullptr, nullptr, nullptr, nullptr};
+    // Real operands with strips longer than the unrolled lengths: also in
+    // the result's layout, where each strip's entries lie side by side.
+    const bool longstrips = !fi && !gi && o->maxdeg + 1 > TPOLY_UNROLLED && TPOLY_LANES == 2;
+    double* stripcopy = longstrips ? workdoubles((size_t)M * 2) : nullptr;
+    stripoperand x = {nullptr, nullptr,   nullptr,
+                      nullptr, stripcopy, longstrips ? stripcopy + M : nullptr};
     double* sr = workdoubles((size_t)M * hparts);
     double* si = hi ? sr + M : nullptr;
     for (int32_t k = 0; k < hrows; ++k) {
         if (k == 0 || frows != 1) {
             operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
             if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
+            if (longstrips) gather(fr, frows, frows == 1 ? 0 : k, p.perm + M, M, stripcopy);
         }
         if (k == 0 || grows != 1) {
             operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
             if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
+            if (longstrips) gather(gr, grows, grows == 1 ? 0 : k, p.perm + M, M, stripcopy + M);
         }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)
@@ -702,39 +728,8 @@ tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D) {
             o.nvars += lengths[s];
         }
     o.maxdeg = D;
-    o.columns = countupto(o.nvars, D);
+    o.columns = ntrmsum(o.nvars, 0, D);
     return o;
-}
-
-// Within degree d: the monomials whose part in the first sub-vector has a
-// higher degree come first, then, among parts of its degree, those before
-// it in lex order, each followed by every completion in the sub-vectors
-// after it; then the same for the rest.
-int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e) {
-    const int32_t d = degreeof(e, o->nvars);
-    int32_t column = countupto(o->nvars, d - 1), left = d, after = o->nvars;
-    for (int32_t s = 0; s < o->nsub; ++s) {
-        const int32_t m = o->len[s];
-        after -= m;
-        const int32_t part = degreeof(e, m);
-        for (int32_t t = part + 1; t <= left; ++t) column += count(m, t) * count(after, left - t);
-        column += lexrank(e, m, part) * count(after, left - part);
-        left -= part;
-        e += m;
-    }
-    return column;
-}
-
-void fillcolumnexponents(const tpolyorder* o, uint8_t* exps) {
-    const int32_t n = o->nvars;
-    if (n == 0) return;  // the constant's exponents are the empty list
-    uint8_t e[VECDESC_MAXVARS];
-    for (int32_t d = 0; d <= o->maxdeg; ++d) {
-        std::memset(e, 0, sizeof e);
-        e[0] = (uint8_t)d;
-        do std::memcpy(exps + (size_t)reducedcolumn(o, e) * n, e, (size_t)n);
-        while (nextexponents(e, n));
-    }
 }
 
 int64_t stripentries(const tpolyorder* o) {
@@ -746,6 +741,17 @@ int64_t stripentries(const tpolyorder* o) {
         entries += i == j ? ci * (ci + 1) / 2 : ci * prefixcount(&s, j);
     });
     return entries;
+}
+
+void fillplanpermutation(const tpolyorder* o, int32_t* perm) {
+    if (o->nvars == 0) {
+        perm[0] = perm[1] = 0;
+        return;
+    }
+    const stripgeometry s = makegeometry(o);
+    double* work = permutationwork(o);
+    fillpermutation(o, &s, work, perm);
+    mxFree(work);
 }
 
 int64_t planentries(const tpolyorder* o) {
@@ -767,19 +773,6 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
 bool tpolykeepplan(const tpolyorder* o) {
     if (o->nvars == 0) return false;
     const stripgeometry s = makegeometry(o);
-    plan p = {nullptr, nullptr, nullptr, nullptr};
+    plan p = {nullptr, nullptr, nullptr};
     return cachedplan(o, &s, &p);
-}
-
-void tpolyreleasecache() {
-    for (cacheentry& c : cache)
-        if (c.block) dropentry(&c);
-}
-
-int64_t tpolycachebytes() {
-    return cachebytes;
-}
-
-bool tpolycached(const tpolyorder* o) {
-    return findentry(o) != nullptr;
 }

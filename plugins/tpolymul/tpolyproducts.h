@@ -20,11 +20,11 @@
 //
 // The plan of an order (the table of strip positions and the permutation
 // between columns and strip positions) depends only on the lengths and D,
-// so plans are kept across calls in a bounded cache (released by
-// tpolyreleasecache, which the gateway registers with mexAtExit). A plan
-// that does not fit is formed anew in each call, its table one row at a
-// time, with the same pairs in the same order: the cache never changes a
-// result.
+// so plans are kept across calls in a bounded cache (tpolyplancache.h,
+// given back by tpolyfreecache, which the gateway registers with
+// mexAtExit). A plan that does not fit is formed anew in each call, its
+// table one row at a time, with the same pairs in the same order: the
+// cache never changes a result.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -51,11 +51,11 @@ struct tpolyorder {
 // The order of numsv lengths (entries <= 0 hold no variable) up to degree D.
 tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D);
 
-// The column of the monomial with exponents e (nvars entries, degree <= D).
-int32_t reducedcolumn(const tpolyorder* o, const uint8_t* e);
-
-// The exponents of every column, columns x nvars, column by column.
-void fillcolumnexponents(const tpolyorder* o, uint8_t* exps);
+// The plan's permutation (2 x columns entries): perm[q] is the column of
+// the monomial at position q of the lex order of all the variables (the
+// operands' layout), perm[columns + q] the column at position q of the
+// result's strip layout. Work memory from mxCalloc.
+void fillplanpermutation(const tpolyorder* o, int32_t* perm);
 
 // Pairs of prefix monomials in the table of o (pairs as described above).
 int64_t stripentries(const tpolyorder* o);
@@ -83,9 +83,17 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
 // first product of an order does the same); whether it is kept.
 bool tpolykeepplan(const tpolyorder* o);
 
-// Frees every cached plan (a later product forms them again).
+// Drops every cached plan (a later product forms them again), keeping the
+// block of one for the next plan it can hold.
 void tpolyreleasecache();
 
-// The bytes the cache holds now, and whether the plan of o is in it.
+// Drops every cached plan and gives all of the cache's memory back to the
+// system: the plug-in's clear.
+void tpolyfreecache();
+
+// The bytes of the cached plans (4 per entry), the bytes the cache holds
+// from the system (the plans' blocks and the one kept), and whether the
+// plan of o is in the cache.
 int64_t tpolycachebytes();
+int64_t tpolyheldbytes();
 bool tpolycached(const tpolyorder* o);

@@ -45,9 +45,3 @@ function test_complex_growth()
     end
   end
 end
-
-function kb = resident_kb()
-  status = fileread('/proc/self/status');
-  t = regexp(status, 'VmRSS:\s*(\d+)', 'tokens');
-  kb = str2double(t{1}{1});
-end

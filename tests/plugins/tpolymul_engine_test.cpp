@@ -1,8 +1,8 @@
-// tpolymul's engine: the reduced order it computes columns in (against the
-// order written from the definitions), the size of its table (pairs of
-// prefix monomials counted one by one), the same doubles from a cached
-// plan, from a plan formed row by row and for each row of a many-row
-// product, and the bounds of the cache.
+// tpolymul's engine: the permutation between the lex order it computes in
+// and the reduced order (written from the definitions), the size of its
+// table (pairs of prefix monomials counted one by one), the same doubles
+// from a cached plan, from a plan formed row by row and for each row of a
+// many-row product, and the bounds of the cache.
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -15,7 +15,7 @@ namespace {
 class TpolymulEngineTest : public ThTest {
    protected:
     void TearDown() override {
-        tpolyreleasecache();
+        tpolyfreecache();
         ThTest::TearDown();
     }
 };
@@ -27,20 +27,34 @@ tpolyorder orderof(const lengthlist& lengths, int D) {
 
 const std::vector<lengthlist> LENGTHS = {{1}, {6}, {2, 1}, {3, 0, 2}, {1, 1, 1}, {2, 3}, {0, 4, 1}};
 
-TEST_F(TpolymulEngineTest, ColumnsInTheReducedOrder) {
+// The operands' layout is the lex order of all the variables: position q
+// holds the column (in the reduced order written from the definitions) of
+// the q-th monomial in lex order; the result's layout holds every column
+// once.
+TEST_F(TpolymulEngineTest, PermutationBetweenReducedAndLexOrder) {
     for (const lengthlist& lengths : LENGTHS) {
         const int D = 4;
         const tpolyorder o = orderof(lengths, D);
         const std::vector<expvec> cols = reducedcolumns(lengths, 0, D);
         const int n = variablesof(lengths);
         ASSERT_EQ(o.columns, (int32_t)cols.size());
-        std::vector<uint8_t> exps(cols.size() * n);
-        runok([&] { fillcolumnexponents(&o, exps.data()); });
-        for (size_t c = 0; c < cols.size(); ++c) {
-            std::vector<uint8_t> e(cols[c].begin(), cols[c].end());
-            EXPECT_EQ(reducedcolumn(&o, e.data()), (int32_t)c);
-            EXPECT_EQ(std::vector<uint8_t>(exps.begin() + c * n, exps.begin() + (c + 1) * n), e);
+        std::vector<expvec> lex;
+        for (int d = 0; d <= D; ++d)
+            for (const expvec& e : lexexponents(n, d)) lex.push_back(e);
+        ASSERT_EQ(lex.size(), cols.size());
+        std::vector<int32_t> perm(2 * cols.size());
+        runok([&] { fillplanpermutation(&o, perm.data()); });
+        std::vector<int> seen(cols.size(), 0);
+        for (size_t q = 0; q < cols.size(); ++q) {
+            ASSERT_GE(perm[q], 0);
+            ASSERT_LT(perm[q], o.columns);
+            EXPECT_EQ(cols[perm[q]], lex[q]) << "position " << q;
+            const int32_t c = perm[cols.size() + q];
+            ASSERT_GE(c, 0);
+            ASSERT_LT(c, o.columns);
+            ++seen[c];
         }
+        EXPECT_EQ(seen, std::vector<int>(cols.size(), 1));
     }
 }
 
@@ -177,6 +191,30 @@ TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
     tpolyreleasecache();
     EXPECT_EQ(tpolycachebytes(), 0);
     EXPECT_FALSE(tpolycached(&fresh));
+    tpolyfreecache();
+    EXPECT_EQ(tpolyheldbytes(), 0);
+}
+
+// A dropped plan's block serves the next plan of its size, or one up to
+// twice as small; the clear gives everything back.
+TEST_F(TpolymulEngineTest, DroppedBlockServesTheNextPlan) {
+    const tpolyorder big = orderof({6}, 8), half = orderof({5}, 9), tiny = orderof({2}, 2);
+    const int64_t bigbytes = planentries(&big) * 4, halfbytes = planentries(&half) * 4;
+    ASSERT_GE(2 * halfbytes, bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&big));
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    tpolyreleasecache();
+    EXPECT_EQ(tpolycachebytes(), 0);
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&half));
+    EXPECT_EQ(tpolycachebytes(), halfbytes);
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);
+    EXPECT_TRUE(tpolykeepplan(&tiny));  // a block of its own
+    EXPECT_EQ(tpolyheldbytes(), bigbytes + planentries(&tiny) * 4);
+    tpolyreleasecache();
+    EXPECT_EQ(tpolyheldbytes(), bigbytes);  // the larger block kept
+    tpolyfreecache();
+    EXPECT_EQ(tpolyheldbytes(), 0);
 }
 
 }  // namespace

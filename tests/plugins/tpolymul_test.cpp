@@ -78,6 +78,44 @@ TEST_F(TpolymulTest, WorkedExamples) {
     }
 }
 
+// The series of 1/((1 - x)(1 - y)) (every coefficient 1) times itself, or
+// times 1/(1 - x - y) (coefficients binomial(a + b, a)): the coefficient of
+// x^a y^b is (a + 1)(b + 1), or the sum over a' <= a, b' <= b of
+// binomial(a' + b', a'). Whole numbers, exact in doubles, at orders whose
+// strips are far longer than the unrolled lengths, both operands and the
+// second alone in the pair's terms (A*B and A*A).
+TEST_F(TpolymulTest, LongStripsClosedForms) {
+    auto binomial = [](int a, int b) {
+        double c = 1;
+        for (int k = 1; k <= b; ++k) c = c * (a + k) / k;
+        return c;
+    };
+    for (const std::pair<lengthlist, int>& c :
+         {std::pair<lengthlist, int>{{2}, 40}, {{1, 1}, 33}, {{2}, 21}}) {
+        const lengthlist& lengths = c.first;
+        const int D = c.second;
+        SCOPED_TRACE(::testing::Message()
+                     << "D = " << D << ", " << lengths.size() << " sub-vectors");
+        const std::vector<expvec> cols = reducedcolumns(lengths, 0, D);
+        values ones(cols.size(), 1.0), pascal(cols.size()), square(cols.size()), mixed(cols.size());
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const int a = cols[c][0], b = cols[c][1];
+            pascal[c] = binomial(a, b);
+            square[c] = double(a + 1) * (b + 1);
+            for (int i = 0; i <= a; ++i)
+                for (int j = 0; j <= b; ++j) mixed[c] += binomial(i, j);
+        }
+        auto call = [&](const values& f, const values& g) {
+            return threal(callok(
+                mexFunction, 1,
+                inputs(thdouble(1, cols.size(), f), thdouble(1, cols.size(), g), lengths, D))[0]);
+        };
+        EXPECT_EQ(call(ones, ones), square);
+        EXPECT_EQ(call(ones, pascal), mixed);
+        EXPECT_EQ(call(pascal, ones), mixed);
+    }
+}
+
 struct randomcase {
     lengthlist lengths;
     int D;
@@ -108,6 +146,7 @@ TEST_F(TpolymulTest, RandomProductsAgainstExponentVectors) {
         {{4}, 0, 3, 3, true, false},           {{2, 2}, 1, 1, 1, false, true},
         {{5}, 3, 5, 5, false, false},          {{2, 3}, 6, 1, 1, true, true},
         {{2}, 15, 1, 1, false, false},         {{1, 1}, 14, 2, 1, false, true},
+        {{2}, 30, 2, 1, false, false},
     };
     std::mt19937 rng(14);
     for (const randomcase& c : cases) {
