@@ -29,7 +29,7 @@ function varargout = ode45(f, tspan, X0, opts)
 %   Example
 %     % The harmonic oscillator x'' = -x: the time-pi/2 map is a rotation
 %     f = @(t, x) [x(2); -x(1)];
-%     [t, X] = ode45(f, [0 pi/2], [1; 0] + tpoly(2, 3), odeset('RelTol', 1e-9));
+%     [t, X] = ode45(f, [0 pi/2], [1; 0] + tpoly(2, 3), odeset('RelTol', 1e-9, 'AbsTol', 1e-12));
 %     linear(X(end, :).')                % [0 1; -1 0] to 1e-8
 %
 %   See also ODE78, TPOLY, FLOW, EVALUATE, ODESET.
@@ -41,3 +41,31 @@ function varargout = ode45(f, tspan, X0, opts)
   end
   varargout = ode_solve('ode45', ode_tableau('dp54'), f, tspan, X0, opts, max(nargout, 1));
 end
+
+%!test
+%! % the example of the help text: a rotation by pi/2
+%! f = @(t, x) [x(2); -x(1)];
+%! [t, X] = ode45 (f, [0 pi/2], [1; 0] + tpoly (2, 3), odeset ('RelTol', 1e-9, 'AbsTol', 1e-12));
+%! M = X(end, :).';
+%! assert (linear (M), [0 1; -1 0], 1e-8);
+%! assert (constant (M), [0; -1], 1e-8);
+%!test
+%! % output times, forward and backward: the map is the rotation by t
+%! f = @(t, x) [x(2); -x(1)];
+%! for tspan = {[0 1 2 3], [0 -0.5 -2]}
+%!   [t, X] = ode45 (f, tspan{1}, [1; 0] + tpoly (2, 2), odeset ('RelTol', 1e-10, 'AbsTol', 1e-12));
+%!   assert (t, tspan{1}(:));
+%!   assert (linear (X(end, :).'), [cos(t(end)), sin(t(end)); -sin(t(end)), cos(t(end))], 1e-8);
+%! end
+%!error <dx = \[x\(2\); -x\(1\)\]> ode45 (@(t, x) [x; x], [0 1], [1; 0] + tpoly (2, 2))
+%!error <tspan must be a real numeric vector> ode45 (@(t, x) -x, {0, 1}, 1 + tpoly (1, 2))
+%!demo
+%! % The harmonic oscillator's map over three periods is the identity;
+%! % ode45 keeps the whole jet, degree by degree, to the tolerance
+%! f = @(t, x) [x(2); -x(1)];
+%! [t, X] = ode45 (f, [0 6*pi], [1; 0] + tpoly (2, 4), odeset ('RelTol', 1e-10, 'AbsTol', 1e-12));
+%! M = X(end, :).';
+%! C = coeffs (M);
+%! C(:, 2:3) = C(:, 2:3) - eye (2);
+%! C(1, 1) = C(1, 1) - 1;
+%! printf ('%d steps, largest coefficient off the identity %.1e\n', numel (t) - 1, max (abs (C(:))));

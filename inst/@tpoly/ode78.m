@@ -88,3 +88,38 @@ function varargout = ode78(f, tspan, X0, opts)
   end
   varargout = ode_solve('ode78', ode_tableau('dp87'), f, tspan, X0, opts, max(nargout, 1));
 end
+
+%!test
+%! % the example of the help text, against pointwise integration
+%! f = @(t, x) [x(2); -sin(x(1))];
+%! opts = odeset ('RelTol', 1e-10, 'AbsTol', 1e-12);
+%! [t, X] = ode78 (f, [0 5], [1; 0] + tpoly (2, 6), opts);
+%! assert (t([1 end]), [0; 5]);
+%! M = X(end, :).';
+%! d = [0.01; -0.02];
+%! [~, y] = ode45 (f, [0 5], [1; 0] + d, odeset ('RelTol', 1e-13, 'AbsTol', 1e-15));
+%! assert (evaluate (M, d), y(end, :).', 1e-9);
+%! L = linear (M);
+%! assert (det (L), 1, 1e-9);   % the flow preserves area
+%!test
+%! % the time to the section x1 = 0 of x'' = -x from (1 + d1, d2)
+%! z = tpoly (2, 4);
+%! o = odeset ('RelTol', 1e-10, 'AbsTol', 1e-12, 'Events', @(t, x) deal (x(1), 1, -1));
+%! [t, X, te, Xe, ie] = ode78 (@(t, x) [x(2); -x(1)], [0 5], [1; 0] + z, o);
+%! assert (coeffs (te), coeffs (pi/2 + atan (z(2) ./ (1 + z(1)))), 1e-9);
+%! assert (ie, 1);
+%! assert (t(end), constant (te));
+%!error <column of 2 derivatives> ode78 (@(t, x) x(1), [0 1], [1; 0] + tpoly (2, 2))
+%!error <Refine is not supported> ode78 (@(t, x) -x, [0 1], 1 + tpoly (1, 2), odeset ('Refine', 4))
+%!error <strictly increasing or strictly decreasing> ode78 (@(t, x) -x, [0 1 1], 1 + tpoly (1, 2))
+%!demo
+%! % The quarter period of the pendulum q'' = -sin(q) released at rest
+%! % from q = 2 + d, as a Taylor map of the amplitude deviation d: the
+%! % time of flight to the section q = 0, against K(sin((2 + d)/2)^2)
+%! x = tpoly (1, 6);
+%! f = @(t, y) [y(2); -sin(y(1))];
+%! o = odeset ('RelTol', 1e-12, 'AbsTol', 1e-12, 'Events', @(t, y) deal (y(1), 1, -1));
+%! [t, Y, te] = ode78 (f, [0 10], [2 + x; 0], o);
+%! char (te, {'d'})
+%! d = linspace (-0.2, 0.2, 5);
+%! [evaluate(te, d); ellipke(sin ((2 + d) / 2) .^ 2)]
