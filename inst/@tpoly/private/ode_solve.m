@@ -19,7 +19,7 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   end
   o = ode_options(name, opts, N, abs(tout(end) - t0));
   f = as_function(f);
-  deg = ode_degrees(X0.n, X0.d);
+  deg = ode_degrees(X0.n, X0.d, o.radius);
   S = numel(tab.c);
   A = tab.A;
   % Stage i combines the columns 1..i-1 of K with the weights A(i, 1:i-1).
@@ -27,6 +27,10 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   for i = 2:S
     cols{i} = find(A(i, 1:i - 1));
   end
+  c = tab.c;
+  D = T.d;
+  n = T.n;
+  nn = numel(n);
   bw = tab.b(:);
   ew = tab.e(:);
   pw = 1 / (tab.q + 1);
@@ -61,9 +65,9 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
 
   % Initial step as MATLAB's solvers choose it, the norm over the jet.
   t = t0;
+  sY = ode_size(Y, o, deg);
   if isempty(o.h0)
-    sc = ode_scale(o, Y, Y, deg);
-    rh = o.rtol * ode_norm(k1, sc, o, deg) / (0.8 * o.rtol ^ pw);
+    rh = o.rtol * ode_error(k1, sY, sY, o, deg) / (0.8 * o.rtol ^ pw);
     h = min(o.hmax, abs(tspan_final - t0));
     if h * rh > 1
       h = 1 / rh;
@@ -96,15 +100,29 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
         if i == S && tab.fsal
           Ynew = Yi;
         end
-        ki = ode_field(name, f, t + tab.c(i) * hs, T, Yi, N, ncols);
-        K(:, i) = ki(:);
+        % ode_field's common case inline: a call costs about as much as
+        % the work around f.
+        T.c = Yi;
+        try
+          dx = f(t + c(i) * hs, T);
+        catch err
+          ode_field_failed(name, err);
+        end
+        if isa(dx, 'tpoly') && dx.d == D && size(dx.c, 1) == N && ...
+           (dx.sz(2) == 1 || dx.sz(1) == 1) && numel(dx.n) == nn && all(dx.n == n)
+          K(:, i) = dx.c(:);
+        else
+          ki = ode_field_value(name, dx, T, N, ncols);
+          K(:, i) = ki(:);
+        end
       end
       nfev = nfev + S - 1;
       if ~tab.fsal
         Ynew = Y + reshape(K * (hs * bw), N, ncols);
       end
       E = reshape(K * (hs * ew), N, ncols);
-      err = ode_norm(E, ode_scale(o, Y, Ynew, deg), o, deg);
+      sYnew = ode_size(Ynew, o, deg);
+      err = ode_error(E, sY, sYnew, o, deg);
       if err <= 1
         break
       end
@@ -194,6 +212,7 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
     done = iout > numel(tout);
     t = tnew;
     Y = Ynew;
+    sY = sYnew;
     K(:, 1) = knew(:);
     if ~rejected
       fac = min(5, 0.9 * max(err, 1e-10) ^ (-pw));
@@ -280,8 +299,9 @@ function Z = ode_transposed(X)
   Z.sz = [N nt];
 end
 
-function deg = ode_degrees(n, D)
-  % Column ranges of the degrees 0..D and the degree of every column.
+function deg = ode_degrees(n, D, radius)
+  % Column ranges of the degrees 0..D, and the weight radius^k of every
+  % column of degree k for the norm on the box of that radius.
   N = sum(n);
   first = ones(D + 2, 1);
   for k = 0:D
@@ -291,44 +311,36 @@ function deg = ode_degrees(n, D)
   for k = 0:D
     degcol(first(k + 1):first(k + 2) - 1) = k;
   end
-  deg = struct('first', first, 'col', degcol, 'D', D);
+  if isempty(radius)
+    weights = [];
+  else
+    weights = (radius .^ degcol).';
+  end
+  deg = struct('first', first, 'D', D, 'weights', weights);
 end
 
-function sc = ode_scale(o, Y, Ynew, deg)
-  % The error scale: AbsTol + RelTol times the size of the state, per
-  % component and degree ('degree'), of the reference orbit only ('orbit'),
-  % or of the bound of each component on the ball of radius r (a number r).
+function s = ode_size(Y, o, deg)
+  % The size of the state in the error norm: per component and degree, the
+  % largest coefficient ('degree'); the reference orbit ('orbit'); the
+  % bound of each component on the box of radius r (a number r).
   switch o.jetnorm
     case 'degree'
-      D = deg.D;
-      sc = zeros(size(Y, 1), D + 1);
-      for k = 0:D
-        at = deg.first(k + 1):deg.first(k + 2) - 1;
-        sc(:, k + 1) = max(max(abs(Y(:, at)), [], 2), max(abs(Ynew(:, at)), [], 2));
+      first = deg.first;
+      s = zeros(size(Y, 1), deg.D + 1);
+      for k = 1:deg.D + 1
+        s(:, k) = max(abs(Y(:, first(k):first(k + 1) - 1)), [], 2);
       end
     case 'orbit'
-      sc = max(abs(Y(:, 1)), abs(Ynew(:, 1)));
+      s = abs(Y(:, 1));
     otherwise
-      w = (o.radius .^ deg.col).';
-      sc = max(abs(Y) * w, abs(Ynew) * w);
+      s = abs(Y) * deg.weights;
   end
-  sc = o.atol + o.rtol * sc;
 end
 
-function r = ode_norm(E, sc, o, deg)
-  switch o.jetnorm
-    case 'degree'
-      D = deg.D;
-      m = zeros(size(E, 1), D + 1);
-      for k = 0:D
-        m(:, k + 1) = max(abs(E(:, deg.first(k + 1):deg.first(k + 2) - 1)), [], 2);
-      end
-    case 'orbit'
-      m = abs(E(:, 1));
-    otherwise
-      m = abs(E) * (o.radius .^ deg.col).';
-  end
-  r = max(m(:) ./ sc(:));
+function r = ode_error(E, sY, sYnew, o, deg)
+  % The error estimate E against AbsTol + RelTol times the larger size of
+  % the state at the two ends of the step, in the same norm.
+  r = max(max(ode_size(E, o, deg) ./ (o.atol + o.rtol * max(sY, sYnew))));
   if isnan(r)
     r = Inf;
   end
