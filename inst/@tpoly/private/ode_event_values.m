@@ -6,7 +6,9 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
   % as columns of the same length, vc the coefficient rows of the values
   % (in the order value(:)) when Yc is a whole jet.
   T.c = Yc;
-  T.d = ntrm_order(size(Yc, 2), sum(T.n), T.d);
+  if size(Yc, 2) == 1
+    T.d = 0;
+  end
   [value, term, dirn] = g(t, T);
   if isa(value, 'tpoly')
     sz = value.sz;
@@ -31,15 +33,6 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
   m = numel(v);
   term = expand(name, term, m, 'isterminal');
   dirn = expand(name, dirn, m, 'direction');
-end
-
-function d = ntrm_order(ncols, N, D)
-  % The order whose columns number ncols (0 for the reference orbit alone).
-  if ncols == 1
-    d = 0;
-  else
-    d = D;
-  end
 end
 
 function a = expand(name, a, m, what)

@@ -341,7 +341,8 @@ function r = ode_error(E, sY, sYnew, o, deg)
   % The error estimate E against AbsTol + RelTol times the larger size of
   % the state at the two ends of the step, in the same norm.
   r = max(max(ode_size(E, o, deg) ./ (o.atol + o.rtol * max(sY, sYnew))));
-  if isnan(r)
+  % max passes over NaN: a single non-finite coefficient must reject.
+  if ~isfinite(sum(E(:))) || ~isfinite(sum(sYnew(:)))
     r = Inf;
   end
 end
