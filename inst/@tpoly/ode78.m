@@ -45,6 +45,11 @@ function varargout = ode78(f, tspan, X0, opts)
 %     opts.JetNorm = 'orbit'   the reference orbit only (the constant
 %                              parts), as for a point; the other
 %                              coefficients are then not controlled.
+%   The default resolves every degree to RelTol of its own size; high
+%   degrees vary faster than the orbit, so it takes more steps than the
+%   orbit alone would (about 3x for a pendulum at order 8). A radius r,
+%   the size of the deviations the map is used at, takes about as many
+%   steps as the orbit and keeps the map accurate there.
 %   Where the tolerance cannot be met (the step size falls to rounding),
 %   ode78 stops with the error polytrunc:ode78:tolerance rather than
 %   returning a partial map.

@@ -5,8 +5,8 @@ function k = ode_field(name, f, t, T, Yc, N, ncols)
   T.c = Yc;
   try
     dx = f(t, T);
-  catch err
-    ode_field_failed(name, err);
+  catch failure
+    ode_field_failed(name, failure);
   end
   k = ode_field_value(name, dx, T, N, ncols);
 end

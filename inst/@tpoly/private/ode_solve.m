@@ -105,8 +105,8 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
         T.c = Yi;
         try
           dx = f(t + c(i) * hs, T);
-        catch err
-          ode_field_failed(name, err);
+        catch failure
+          ode_field_failed(name, failure);
         end
         if isa(dx, 'tpoly') && dx.d == D && size(dx.c, 1) == N && ...
            (dx.sz(2) == 1 || dx.sz(1) == 1) && numel(dx.n) == nn && all(dx.n == n)
