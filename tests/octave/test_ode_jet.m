@@ -263,6 +263,15 @@ function check_outputs()
     % A state given as a row is read as X0(:).
     [~, Xr] = feval(solver{1}, f, [0 1], X0.');
     assert(isequal(coeffs(Xr), coeffs(X)));
+    % A 2-by-2 state [a c; b d] is the column (a, b, c, d): two oscillators.
+    z = tpoly(4, 2);
+    f2 = @(t, x) [x(2); -x(1); x(4); -x(3)];
+    [t2, X2] = feval(solver{1}, f2, [0 1], [1 + z(1), 2 + z(3); z(2), z(4)], ...
+                     odeset('RelTol', 1e-10, 'AbsTol', 1e-12));
+    R = [cos(1), sin(1); -sin(1), cos(1)];
+    L = linear(X2(end, :).');
+    assert(isequal(size(X2), [numel(t2) 4]) && max(max(abs(L - blkdiag(R, R)))) < 1e-9);
+    assert(max(abs(constant(X2(end, :)).' - [R * [1; 0]; R * [2; 0]])) < 1e-9);
   end
 end
 
