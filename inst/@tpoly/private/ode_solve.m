@@ -316,7 +316,16 @@ function deg = ode_degrees(n, D, radius)
   else
     weights = (radius .^ degcol).';
   end
-  deg = struct('first', first, 'D', D, 'weights', weights);
+  % pad(:, k + 1) lists the columns of degree k, padded with column
+  % ncols + 1 (a zero), so that the largest entry of every degree comes
+  % from one gather and one max.
+  ncols = first(end) - 1;
+  pad = (ncols + 1) * ones(max(diff(first)), D + 1);
+  for k = 0:D
+    pad(1:first(k + 2) - first(k + 1), k + 1) = (first(k + 1):first(k + 2) - 1).';
+  end
+  deg = struct('first', first, 'D', D, 'weights', weights, 'pad', pad(:).', ...
+               'rows', size(pad, 1));
 end
 
 function s = ode_size(Y, o, deg)
@@ -325,11 +334,10 @@ function s = ode_size(Y, o, deg)
   % bound of each component on the box of radius r (a number r).
   switch o.jetnorm
     case 'degree'
-      first = deg.first;
-      s = zeros(size(Y, 1), deg.D + 1);
-      for k = 1:deg.D + 1
-        s(:, k) = max(abs(Y(:, first(k):first(k + 1) - 1)), [], 2);
-      end
+      A = abs(Y);
+      A(:, end + 1) = 0;
+      N = size(Y, 1);
+      s = reshape(max(reshape(A(:, deg.pad), N, deg.rows, deg.D + 1), [], 2), N, deg.D + 1);
     case 'orbit'
       s = abs(Y(:, 1));
     otherwise
