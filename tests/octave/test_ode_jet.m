@@ -133,7 +133,8 @@ function check_pendulum()
   % The pendulum q'' = -sin(q) at amplitude 2 (near 2/3 of the way to the
   % separatrix), order 8, two periods (period 4 K(sin(1)^2)): the energy
   % p^2/2 - cos(q) of the jet equals that of the initial jet coefficient
-  % by coefficient, and the map agrees with pointwise integration.
+  % by coefficient, and the map agrees with pointwise integration; the
+  % two other error norms of the jet.
   f = @(t, x) [x(2); -sin(x(1))];
   q0 = 2;
   T2 = 8 * ellipke(sin(q0 / 2) ^ 2);
@@ -153,6 +154,18 @@ function check_pendulum()
     err = max(max(abs(evaluate(M, P) - Y)));
     assert(err < 1e-9, '%s: pendulum map off pointwise by %g', solver, err);
   end
+  % The norm on the box of the deviations' size, 1e-2, keeps the map as
+  % accurate there; the norm of the orbit alone steps as the order-0 jet
+  % does (the constant parts evolve by themselves).
+  o = odeset('RelTol', 1e-12, 'AbsTol', 1e-12);
+  o.JetNorm = 1e-2;
+  [~, X] = ode78(f, [0 T2], [q0; 0] + z, o);
+  err = max(max(abs(evaluate(last_map(X), P) - Y)));
+  assert(err < 1e-9, 'ode78 with JetNorm = 1e-2: pendulum map off pointwise by %g', err);
+  o.JetNorm = 'orbit';
+  [t8, ~] = ode78(f, [0 T2], [q0; 0] + z, o);
+  [t0, ~] = ode78(f, [0 T2], [q0; 0] + tpoly(2, 0), o);
+  assert(isequal(t8, t0), 'the orbit''s norm steps otherwise than the order-0 jet');
 end
 
 function check_kepler()
