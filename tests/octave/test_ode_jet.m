@@ -214,7 +214,8 @@ function check_events()
   % The oscillator from (1 + d1, d2) reaches x1 = 0 going down at
   % te = pi/2 + atan(d2 / (1 + d1)) with x2 = -sqrt((1 + d1)^2 + d2^2):
   % both as Taylor maps, coefficient by coefficient (order 6). Several
-  % non-terminal events with a direction, in the order of their times. The
+  % non-terminal events with a direction, in the order of their times;
+  % backward in time; an event in time alone. The
   % pendulum from (2 + d1, d2) reaches q = 0 after a quarter period
   % K(sin((2 + d1)/2)^2) when d2 = 0, with p = -sqrt(2 (E + 1)), E its
   % energy.
@@ -237,6 +238,22 @@ function check_events()
     assert(isequal(ie, [2; 1]) && t(end) == 6 && isequal(size(Xe), [2 2]));
     expected = [pi + phi; 3 * pi / 2 + phi];
     assert(max(max(abs(coeffs(te) - coeffs(expected)))) < 1e-9, '%s: te of two events off', ...
+           solver{1});
+
+    % Backward in time the first crossing of x1 = 0 is at phi - pi/2.
+    oe = odeset(o, 'Events', @(t, x) deal(x(1), 1, 0));
+    [t, ~, te] = feval(solver{1}, f, [0 -10], [1; 0] + z, oe);
+    assert(max(abs(coeffs(te) - coeffs(phi - pi / 2))) < 1e-9 && t(end) == constant(te), ...
+           '%s: te backward off', solver{1});
+
+    % An event in time alone, t = 2: te is the number 2, Xe the map at 2.
+    oe = odeset(o, 'Events', @(t, x) deal(t - 2, 1, 0));
+    [~, ~, te, Xe] = feval(solver{1}, f, [0 10], [1; 0] + z, oe);
+    [~, X2] = feval(solver{1}, f, [0 2], [1; 0] + z, o);
+    Ct = coeffs(te);
+    assert(abs(Ct(1) - 2) < 1e-14 && max(abs(Ct(2:end))) < 1e-14, '%s: te of t = 2 off', ...
+           solver{1});
+    assert(max(max(abs(coeffs(Xe) - coeffs(X2(end, :))))) < 1e-10, '%s: Xe at t = 2 off', ...
            solver{1});
   end
 
