@@ -64,7 +64,15 @@ function varargout = ode78(f, tspan, X0, opts)
 %   ie(k) the index of the event. At a terminal event t(end) =
 %   constant(te(end)) and X(end, :) = Xe(end, :). Without events te is an
 %   empty 0-by-1 tpoly, Xe 0-by-N, ie a 0-by-1 double. A section the orbit
-%   crosses tangentially has no such map and stops with an error.
+%   crosses tangentially has no such map and stops with an error. Each
+%   crossing costs about D + 1 short integrations of the jet (one per
+%   degree of the time of flight) beside the step it falls in.
+%
+%   Errors, by identifier: polytrunc:ode78:field (f returns other than N
+%   derivatives over the variables of X0), :assignment (the zeros idiom
+%   above), :tspan, :state, :options, :refine, :events (the event
+%   function's outputs, or a tangential crossing), :tolerance. Errors
+%   raised inside f or the event function pass through unchanged.
 %
 %   sol = ode78(...) with one output gives a struct: sol.solver, sol.x
 %   (the times, a row), sol.y (N-by-numel(t) tpoly), sol.stats (nsteps,
