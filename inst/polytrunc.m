@@ -17,6 +17,8 @@
 %     compose(F, G)            composition;   mapinv(F)   inversion
 %     deriv, integ, jacobian   derivatives;   lie, liebracket, flow (Lie series)
 %     hamfield, poisson        Hamiltonian fields; issymplectic
+%     [t, X] = ode78(f, tspan, X0)   transfer map of any ODE (also ode45), with events
+%     S = normalform(M)        tunes, detuning, chromaticity, resonance terms
 %     char(F), disp(F)         readable printing
 %   Entries of a matrix-shaped tpoly are read in MATLAB's order F(:).
 
@@ -39,6 +41,7 @@
 %     cookbook_inversion      inversion checked by composition
 %     cookbook_constant_part  the constant-part pitfall, shown and avoided
 %     cookbook_normal_form    tunes, chromaticity and detuning of a ring by normalform
+%     cookbook_ode_jet        transfer maps of ODEs by ode78: Kepler, pendulum, a Poincare map
 %     lorenz_taylor_map       the Lorenz flow with the compiled functions
 %
 %   polytrunc with no arguments prints this overview.

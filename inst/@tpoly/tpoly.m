@@ -1,4 +1,4 @@
-%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, flows, normal forms.
+%TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, flows, ODE transfer maps, normal forms.
 %   A tpoly is a p-by-q array of polynomials in N variables x1..xN, all
 %   truncated at the order D (degrees 0..D, 0 <= D <= 50), with real or
 %   complex coefficients. The variables are grouped in sub-vectors whose
@@ -73,6 +73,13 @@
 %     hamfield(H, np)           the field (dH/dp1, -dH/dx1, ...) of H
 %     poisson(F, G, np)         Poisson bracket over the pairs (x_i, p_i)
 %     issymplectic(M, tol)      J'*S*J = S through degree D-1
+%   Transfer maps of ODEs (jet transport)
+%     [t, X] = ode78(f, tspan, X0), ode45(...)   the user's field f(t, x)
+%                               integrated on a tpoly state X0 (typically
+%                               x0 + tpoly(n, D)): X(k, :) is the Taylor
+%                               map at t(k); with odeset('Events', g) also
+%                               te, Xe, ie: the time of flight and the
+%                               Poincare map as tpoly
 %   Normal forms of maps
 %     S = normalform(M)         tunes, amplitude detuning, chromaticity,
 %                               the normalizing map and the resonance terms
@@ -119,7 +126,8 @@
 %     accuracy, convergence   flow cannot reach rounding accuracy
 %     undefined    a function without meaning for truncated series
 %   normalform adds resonance, resonances, unstable, symplectic,
-%   fixedpoint.
+%   fixedpoint; ode45 and ode78 add field, assignment, tspan, state,
+%   events, refine and tolerance (the tolerance cannot be met).
 
 %   Example
 %     x = tpoly(2, 3);                  % x1, x2 up to degree 3
