@@ -148,109 +148,158 @@ function S = normalform(M, varargin)
 
   x = tpoly(M.n, D);
   zs = fixed_point(M, x, L, m2, D);
+  n = M.n(:);
+  nn = numel(n);
+  np = N - m2;
+  TE = montab(n, D + 1);
+  E = TE.E;
+  first = TE.first;
+  nc = first(D + 2) - 1;
   % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
-  % about the parametric fixed point; h = C Z is the resonance basis.
+  % about the parametric fixed point.
   Jsym = kron(eye(m), [0 1; -1 0]);
   AlinInv = -Jsym * Alin.' * Jsym;
-  TE = montab(M.n, D + 1);
-  first = TE.first;
-  np = N - m2;
-  HZ = M;
+  HZ = zeros(m2, nc);
   if any(zs(:))
     inner = x;
     inner.c(1:m2, :) = Alin * inner.c(1:m2, :) + zs;
-    HZ = compose(M, inner);
-    HZ.c = AlinInv * (HZ.c - zs);
+    H1 = compose(M, inner);
+    HZ = AlinInv * (H1.c - zs);
   else
     % A linear inner map keeps degrees: no composition needed.
-    cols = 2:first(D + 2) - 1;
-    HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, [1 D], blkdiag(Alin, eye(np)));
+    HZ(:, 2:nc) = AlinInv * nf_linsub(M.c(:, 2:nc), n, [1 D], blkdiag(Alin, eye(np)));
   end
-  C = kron(eye(m), [1, -1i; 1, 1i]);
-  Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
-  toH = blkdiag(Cinv, eye(np));   % Z = Cinv h: Z-polynomials to h-polynomials
-  toZ = blkdiag(C, eye(np));      % h = C Z: h-polynomials to Z-polynomials
-
-  % The generator, of order D+1 (its degree k+1 normalizes the map degree
-  % k), in the resonance basis (Gh) and as the real function of Z (GZ).
-  E = TE.E;
-  Gh = tpoly(complex(zeros(1, first(end) - 1)), M.n, D + 1);
-  GZ = tpoly(zeros(1, first(end) - 1), M.n, D + 1);
   mu = angle(lam(1:2:end));
   Rot = zeros(m2);
   for i = 1:m
     Rot(2 * i - 1:2 * i, 2 * i - 1:2 * i) = [cos(mu(i)), sin(mu(i)); -sin(mu(i)), cos(mu(i))];
   end
-  % R in the resonance basis, degree by degree: degree k is final after
-  % step k, since the generator's degrees above k+1 move only degrees
-  % above k.
-  Rh = tpoly(complex(zeros(m2, first(D + 2) - 1)), M.n, D);
-  Rh.c(:, 2:m2 + 1) = diag(lam);
+  % h = C Z is the resonance basis. The changes of variables between Z, h
+  % and Rot Z act plane by plane: one sparse matrix per degree each.
+  C = kron(eye(m), [1, -1i; 1, 1i]);
+  Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
+  [toH, toZ, byRot] = nf_blocksub({Cinv, C, Rot}, E, first, m, D + 1);
+
   % Each term t of component c at the monomial b of R, divided by the
   % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
-  % :g: h_j- = 2i dg/dh_j+. The tables hold a's column, the factor g_a/t,
-  % and whether a's phase q is removed, with the divisor 1 - exp(i q.mu).
-  ncols = first(D + 2) - 1;
-  Eb = E(1:ncols, :);
-  target = zeros(m2, ncols);
-  factor = zeros(m2, ncols);
-  removed = false(m2, ncols);
-  divisor = ones(m2, ncols);
-  for c = 1:m2
-    partner = c + 1 - 2 * (mod(c, 2) == 0);
-    a = Eb;
-    a(:, partner) = a(:, partner) + 1;
-    [~, target(c, :)] = nf_lookup(a, E);
-    factor(c, :) = (1i * (1 - 2 * (mod(c, 2) == 0))) ./ (2 * a(:, partner).');
-    q = a(:, 1:2:m2) - a(:, 2:2:m2);
-    removed(c, :) = ~nf_inlattice(lattice, q).';
-    divisor(c, :) = (1 - exp(1i * (q * mu(:)))).';
-  end
+  % :g: h_j- = 2i dg/dh_j+. up(b, v) is the column of b + u_v and mult(b, v)
+  % its exponent of v: they give the generator's terms and its field.
+  Eb = E(1:nc, :);
+  shifted = repmat(Eb, m2, 1);
+  at = (1:nc).' + nc * (0:m2 - 1);
+  vidx = repmat(1:m2, nc, 1);
+  lin = sub2ind(size(shifted), at(:), vidx(:));
+  shifted(lin) = shifted(lin) + 1;
+  [~, up] = nf_lookup(shifted, E);
+  up = reshape(up, nc, m2);
+  mult = Eb(:, 1:m2) + 1;
+  partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
+  sgn = 1 - 2 * (mod(1:m2, 2) == 0);
+  target = up(:, partner).';
+  factor = (1i * sgn.') ./ (2 * mult(:, partner).');
+  q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
+  qc = repmat(q, m2, 1) - kron(sgn.', ones(nc, 1)) .* kron(kron(eye(m), [1; 1]), ones(nc, 1));
+  removed = reshape(~nf_inlattice(lattice, qc), nc, m2).';
+  divisor = reshape(1 - exp(1i * (qc * mu(:))), nc, m2).';
   factor = -factor ./ divisor;
-  GpZ = GZ;
+
+  % R = exp(:G:)^-1 o H o exp(:G:) in Z, degree by degree: with
+  % W = exp(:-G:) Z = sum_n S_n / n!, S_n = :-G:^n Z, and U = W o H,
+  %   R = exp(:G:) U = sum_n T_n / n!,  T_n = :G:^n U.
+  % The degree k of S_n and T_n (n >= 2) needs G up to degree k and the
+  % degrees below k only, all final; so does U's degree k, the degrees
+  % j < k of W composed with H and the degree k of W composed with H's
+  % linear part Rot. The generator's degree k+1 enters linearly, through
+  % S_1, T_1 and U: it is set from the terms without it and added after.
+  % Each degree j of W, once final, is composed with H for all degrees
+  % above j: the compositions add up to one of W with H.
+  Sst = zeros(max(D - 1, 1) * m2, nc);
+  Tst = zeros(D * m2, nc);
+  Tst(1:m2, :) = HZ;
+  VG = zeros(N, nc);
+  Gh = complex(zeros(1, first(end) - 1));
+  Rh = complex(zeros(m2, nc));
+  Rh(:, 2:m2 + 1) = diag(lam);
+  Rz = zeros(m2, nc);
+  Rz(:, 2:m2 + 1) = HZ(:, 2:m2 + 1);
+  LH = HZ(:, 2:m2 + 1);
+  nfm = [zeros(nn, 1), n];
+  ng = [n, n];
+  innerc = [HZ(:, 2:nc); zeros(np, nc - 1)];
+  innerc(m2 + 1:N, m2 + 1:N) = eye(np);
   for k = 2:D
     cols = first(k + 1):first(k + 2) - 1;
-    t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first);
-    t = C * nf_linsub(t, M.n, k, toH);
+    if k >= 3
+      nfm(1, 1) = (k - 2) * m2;
+      Sk = liedv(Sst(1:(k - 2) * m2, first(3):first(k + 1) - 1), nfm, [2 k - 1], ...
+                 -VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
+      wk = kron(1 ./ factorial(2:k - 1), eye(m2)) * Sk;
+      nfm(1, 1) = (k - 1) * m2;
+      Tk = liedv(Tst(1:(k - 1) * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
+                 VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
+      Sst(m2 + 1:(k - 1) * m2, cols) = Sk;
+      Tst(m2 + 1:k * m2, cols) = Tk;
+      t = Tst(1:m2, cols) + wk * byRot{k + 1} + kron(1 ./ factorial(1:k - 1), eye(m2)) * Tk;
+    else
+      wk = zeros(m2, numel(cols));
+      t = Tst(1:m2, cols);
+    end
+    t = C * (t * toH{k + 1});
     gone = removed(:, cols) & t ~= 0;
-    gnew = (diag(1 ./ lam) * t) .* factor(:, cols);
+    gnew = (t ./ lam) .* factor(:, cols);
     % The new generator terms cancel the removed terms of R exactly.
     t(gone) = 0;
-    Rh.c(:, cols) = t;
-    if ~any(gone(:))
-      continue;
+    Rh(:, cols) = t;
+    Rz(:, cols) = real(Cinv * (t * toZ{k + 1}));
+    if any(gone(:))
+      % Each generator monomial is reached from every component it moves;
+      % the values agree for a symplectic map, and their mean is kept.
+      tc = target(:, cols);
+      sums = full(sparse(tc(gone), 1, gnew(gone), first(end) - 1, 1));
+      counts = full(sparse(tc(gone), 1, 1, first(end) - 1, 1));
+      top = first(k + 2):first(k + 3) - 1;
+      hit = counts(top) > 0;
+      Gh(top(hit)) = Gh(top(hit)) + (sums(top(hit)) ./ counts(top(hit))).';
+      GZ = zeros(first(end) - 1, 1);
+      GZ(top) = real(Gh(top) * toZ{k + 2}).';
+      % The field (-dG/dP_i, dG/dX_i) of the new degree.
+      Vk = zeros(m2, numel(cols));
+      Vk(1:2:m2, :) = -(mult(cols, 2:2:m2) .* GZ(up(cols, 2:2:m2))).';
+      Vk(2:2:m2, :) = (mult(cols, 1:2:m2) .* GZ(up(cols, 1:2:m2))).';
+      VG(1:m2, cols) = Vk;
+      Sst(1:m2, cols) = -Vk;
+      wk = wk - Vk;
+      if k >= 2
+        Tst(m2 + 1:2 * m2, cols) = Tst(m2 + 1:2 * m2, cols) + LH * Vk;
+      end
     end
-    % Each generator monomial is reached from every component it moves;
-    % the values agree for a symplectic map, and their mean is kept.
-    tc = target(:, cols);
-    [u, ~, which] = unique(tc(gone));
-    sums = accumarray(which, gnew(gone));
-    counts = accumarray(which, 1);
-    Gh.c(1, u) = Gh.c(1, u) + (sums ./ counts).';
-    top = first(k + 2):first(k + 3) - 1;
-    % G o Rot: the h-basis coefficients times exp(i q.mu).
-    qtop = E(top, 1:2:m2) - E(top, 2:2:m2);
-    both = real(nf_linsub([Gh.c(1, top); Gh.c(1, top) .* exp(1i * (qtop * mu(:))).'], M.n, ...
-                          k + 1, toZ));
-    GZ.c(1, top) = both(1, :);
-    GpZ.c(1, top) = both(2, :);
+    Tst(1:m2, cols) = Tst(1:m2, cols) + wk * byRot{k + 1};
+    if k < D && any(wk(:))
+      nfm(1, 1) = m2;
+      dmax = D - k + 1;
+      Tst(1:m2, first(k + 2):nc) = Tst(1:m2, first(k + 2):nc) + ...
+          subst(wk, nfm, [k k], innerc(:, 1:first(dmax + 2) - 2), ng, [1 dmax], [k + 1, D]);
+    end
   end
 
-  % A = Alin o exp(:G:) about the fixed point; R back in Z.
-  Ez = nf_transport(nf_zfield(GZ, m, D), x);
+  % A = Alin o exp(:G:) about the fixed point, exp(:G:) Z = sum_n (-1)^n S_n / n!.
+  Ez = zeros(m2, nc);
+  Ez(:, 2:m2 + 1) = eye(m2);
+  if D >= 2
+    Ez = Ez + kron(((-1) .^ (1:D - 1)) ./ factorial(1:D - 1), eye(m2)) * Sst;
+  end
   A = x;
-  A.c = Alin * Ez.c(1:m2, :) + zs;
+  A.c = Alin * Ez + zs;
   A.sz = [m2 1];
   R = x;
-  R.c = zeros(m2, first(D + 2) - 1);
-  R.c(:, 2:m2 + 1) = HZ.c(:, 2:m2 + 1);
-  if D >= 2
-    cols = first(3):first(D + 2) - 1;
-    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, [2 D], toZ));
-  end
+  R.c = Rz;
   R.sz = [m2 1];
-  G = Gh;
+  G = tpoly(Gh, M.n, D + 1);
+  Rht = x;
+  Rht.c = Rh;
+  Rht.sz = [m2 1];
+  Rh = Rht;
 
   tune = tune_map(Rh, lam, nu, M.n, lead, m, D, E, first);
   anh = nan(m, m);
