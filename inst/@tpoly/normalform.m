@@ -178,7 +178,9 @@ function S = normalform(M, varargin)
   % and Rot Z act plane by plane: one sparse matrix per degree each.
   C = kron(eye(m), [1, -1i; 1, 1i]);
   Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
-  [toH, toZ, byRot] = nf_blocksub({Cinv, C, Rot}, E, first, m, D + 1);
+  [toH, toZ] = nf_blocksub({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
+  % f o Rot: the h-basis coefficients of f times exp(i q.mu), q the phase.
+  ph = exp(1i * ((E(:, 1:2:m2) - E(:, 2:2:m2)) * mu(:))).';
 
   % Each term t of component c at the monomial b of R, divided by the
   % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
@@ -240,12 +242,13 @@ function S = normalform(M, varargin)
                  VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
       Sst(m2 + 1:(k - 1) * m2, cols) = Sk;
       Tst(m2 + 1:k * m2, cols) = Tk;
-      t = Tst(1:m2, cols) + wk * byRot{k + 1} + kron(1 ./ factorial(1:k - 1), eye(m2)) * Tk;
+      wkh = (wk * toH{k + 1}) .* ph(cols);
+      t = C * ((Tst(1:m2, cols) + kron(1 ./ factorial(1:k - 1), eye(m2)) * Tk) * toH{k + 1} + wkh);
     else
       wk = zeros(m2, numel(cols));
-      t = Tst(1:m2, cols);
+      wkh = complex(wk);
+      t = C * (Tst(1:m2, cols) * toH{k + 1});
     end
-    t = C * (t * toH{k + 1});
     gone = removed(:, cols) & t ~= 0;
     gnew = (t ./ lam) .* factor(:, cols);
     % The new generator terms cancel the removed terms of R exactly.
@@ -270,11 +273,12 @@ function S = normalform(M, varargin)
       VG(1:m2, cols) = Vk;
       Sst(1:m2, cols) = -Vk;
       wk = wk - Vk;
+      wkh = wkh - (Vk * toH{k + 1}) .* ph(cols);
       if k >= 2
         Tst(m2 + 1:2 * m2, cols) = Tst(m2 + 1:2 * m2, cols) + LH * Vk;
       end
     end
-    Tst(1:m2, cols) = Tst(1:m2, cols) + wk * byRot{k + 1};
+    Tst(1:m2, cols) = Tst(1:m2, cols) + real(wkh * toZ{k + 1});
     if k < D && any(wk(:))
       nfm(1, 1) = m2;
       dmax = D - k + 1;
