@@ -151,10 +151,10 @@ function S = normalform(M, varargin)
   n = M.n(:);
   nn = numel(n);
   np = N - m2;
-  TE = montab(n, D + 1);
-  E = TE.E;
-  first = TE.first;
-  nc = first(D + 2) - 1;
+  TB = nf_tables(n, m, D);
+  E = TB.E;
+  first = TB.first;
+  nc = TB.nc;
   % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
   % about the parametric fixed point.
   Jsym = kron(eye(m), [0 1; -1 0]);
@@ -167,7 +167,9 @@ function S = normalform(M, varargin)
     HZ = AlinInv * (H1.c - zs);
   else
     % A linear inner map keeps degrees: no composition needed.
-    HZ(:, 2:nc) = AlinInv * nf_linsub(M.c(:, 2:nc), n, [1 D], blkdiag(Alin, eye(np)));
+    Tlin = eye(N);
+    Tlin(1:m2, 1:m2) = Alin;
+    HZ(:, 2:nc) = AlinInv * nf_linsub(M.c(:, 2:nc), n, [1 D], Tlin);
   end
   mu = angle(lam(1:2:end));
   Rot = zeros(m2);
@@ -178,7 +180,8 @@ function S = normalform(M, varargin)
   % and Rot Z act plane by plane: one sparse matrix per degree each.
   C = kron(eye(m), [1, -1i; 1, 1i]);
   Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
-  [toH, toZ] = nf_blocksub({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
+  toH = TB.toH;
+  toZ = TB.toZ;
   % f o Rot: the h-basis coefficients of f times exp(i q.mu), q the phase.
   ph = exp(1i * ((E(:, 1:2:m2) - E(:, 2:2:m2)) * mu(:))).';
 
@@ -187,21 +190,17 @@ function S = normalform(M, varargin)
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
   % :g: h_j- = 2i dg/dh_j+. up(b, v) is the column of b + u_v and mult(b, v)
   % its exponent of v: they give the generator's terms and its field.
-  Eb = E(1:nc, :);
-  shifted = repmat(Eb, m2, 1);
-  at = (1:nc).' + nc * (0:m2 - 1);
-  vidx = repmat(1:m2, nc, 1);
-  lin = sub2ind(size(shifted), at(:), vidx(:));
-  shifted(lin) = shifted(lin) + 1;
-  [~, up] = nf_lookup(shifted, E);
-  up = reshape(up, nc, m2);
-  mult = Eb(:, 1:m2) + 1;
+  up = TB.up;
+  mult = TB.mult;
   partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
   sgn = 1 - 2 * (mod(1:m2, 2) == 0);
   target = up(:, partner).';
   factor = (1i * sgn.') ./ (2 * mult(:, partner).');
-  q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
-  qc = repmat(q, m2, 1) - kron(sgn.', ones(nc, 1)) .* kron(kron(eye(m), [1; 1]), ones(nc, 1));
+  q = E(1:nc, 1:2:m2) - E(1:nc, 2:2:m2);
+  qc = q(repmat((1:nc).', m2, 1), :);
+  plane = reshape(ones(nc, 1) * ceil((1:m2) / 2), [], 1);
+  lin = (1:nc * m2).' + (plane - 1) * nc * m2;
+  qc(lin) = qc(lin) - reshape(ones(nc, 1) * sgn, [], 1);
   removed = reshape(~nf_inlattice(lattice, qc), nc, m2).';
   divisor = reshape(1 - exp(1i * (qc * mu(:))), nc, m2).';
   factor = -factor ./ divisor;
@@ -230,20 +229,22 @@ function S = normalform(M, varargin)
   ng = [n, n];
   innerc = [HZ(:, 2:nc); zeros(np, nc - 1)];
   innerc(m2 + 1:N, m2 + 1:N) = eye(np);
+  % [I/1!, I/2!, ...]: sums of the series' blocks.
+  fweights = kron(1 ./ cumprod([1, 1:D]), eye(m2));
   for k = 2:D
     cols = first(k + 1):first(k + 2) - 1;
     if k >= 3
       nfm(1, 1) = (k - 2) * m2;
       Sk = liedv(Sst(1:(k - 2) * m2, first(3):first(k + 1) - 1), nfm, [2 k - 1], ...
                  -VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
-      wk = kron(1 ./ factorial(2:k - 1), eye(m2)) * Sk;
+      wk = fweights(:, 2 * m2 + 1:k * m2) * Sk;
       nfm(1, 1) = (k - 1) * m2;
       Tk = liedv(Tst(1:(k - 1) * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
                  VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
       Sst(m2 + 1:(k - 1) * m2, cols) = Sk;
       Tst(m2 + 1:k * m2, cols) = Tk;
       wkh = (wk * toH{k + 1}) .* ph(cols);
-      t = C * ((Tst(1:m2, cols) + kron(1 ./ factorial(1:k - 1), eye(m2)) * Tk) * toH{k + 1} + wkh);
+      t = C * ((Tst(1:m2, cols) + fweights(:, m2 + 1:k * m2) * Tk) * toH{k + 1} + wkh);
     else
       wk = zeros(m2, numel(cols));
       wkh = complex(wk);
@@ -291,7 +292,7 @@ function S = normalform(M, varargin)
   Ez = zeros(m2, nc);
   Ez(:, 2:m2 + 1) = eye(m2);
   if D >= 2
-    Ez = Ez + kron(((-1) .^ (1:D - 1)) ./ factorial(1:D - 1), eye(m2)) * Sst;
+    Ez = Ez + kron((-1) .^ (1:D - 1), eye(m2)) .* fweights(:, m2 + 1:D * m2) * Sst;
   end
   A = x;
   A.c = Alin * Ez + zs;
