@@ -301,12 +301,8 @@ function S = normalform(M, varargin)
   R.c = Rz;
   R.sz = [m2 1];
   G = tpoly(Gh, M.n, D + 1);
-  Rht = x;
-  Rht.c = Rh;
-  Rht.sz = [m2 1];
-  Rh = Rht;
 
-  tune = tune_map(Rh, lam, nu, M.n, lead, m, D, E, first);
+  tune = tune_map(Rh, lam, nu, n, lead, m, D, TB);
   anh = nan(m, m);
   if D >= 3
     anh = linear(tune);
@@ -358,35 +354,44 @@ function check_symplectic(M, m, D, symptol)
   % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
   % its degree D would need degree D+1 of M.
   m2 = 2 * m;
-  N = sum(M.n);
+  n = M.n(:);
+  nn = numel(n);
+  lead = find(cumsum(n) == m2, 1);
+  dJ = D - 1;
+  nf = [zeros(nn, 1), n];
+  nf(1, 1) = m2;
+  nj = [n(1:lead); zeros(nn - lead, 1)];
+  % Row (r-1)*m2 + c: d M_r / d z_c, the Jacobian row by row.
+  Jz = gradmat(M.c, nf, [0 D], nj, [0 dJ]);
+  % Jsym J_M: rows 2i-1 and 2i of J_M become rows 2i and -(2i-1).
+  blk = reshape(1:m2 * m2, m2, m2);
+  swap = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
+  sgn = 1 - 2 * (mod(1:m2, 2) == 0);
+  K = Jz(reshape(blk(:, swap), [], 1), :) .* reshape(ones(m2, 1) * sgn, [], 1);
+  Jt = Jz(reshape(blk.', [], 1), :);
+  nfp = [zeros(nn, 2), n];
+  nfp(1, 1:2) = [m2 m2];
+  W = polprod(Jt, nfp, [0 dJ], K, nfp, [0 dJ], [0 dJ]);
   Jsym = kron(eye(m), [0 1; -1 0]);
-  Jac = jacobian(M);
-  rows = reshape((0:m2 - 1) * N + (1:m2).', [], 1);
-  Jz = Jac;
-  Jz.c = Jac.c(sort(rows), :);
-  Jz.sz = [m2 m2];
-  if D >= 2
-    Jz = truncate(Jz, D - 1);
-  else
-    Jz = truncate(Jz, 0);
-  end
-  W = Jz.' * Jsym * Jz - Jsym;
+  W(:, 1) = W(:, 1) - reshape(Jsym.', [], 1);
   % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
   % coefficient of degree a of the Jacobian: the size of the products that
   % form it, and the scale of their rounding.
-  T = montab(W.n, W.d);
-  mags = zeros(1, W.d + 1);
-  for j = 0:W.d
-    cols = T.first(j + 1):T.first(j + 2) - 1;
-    mags(j + 1) = max(max(abs(Jz.c(:, cols))));
+  first = montab(n, dJ).first;
+  mags = zeros(1, dJ + 1);
+  wmax = zeros(1, dJ + 1);
+  cmax = max(abs(Jz), [], 1);
+  wcol = max(abs(W), [], 1);
+  for j = 0:dJ
+    c = first(j + 1):first(j + 2) - 1;
+    mags(j + 1) = max(cmax(c));
+    wmax(j + 1) = max(wcol(c));
   end
-  err = 0;
-  for j = 0:W.d
-    cols = T.first(j + 1):T.first(j + 2) - 1;
-    w = W.c(:, cols);
-    scale = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
-    err = max(err, max(abs(w(:))) / max(scale, realmin));
+  scale = zeros(1, dJ + 1);
+  for j = 0:dJ
+    scale(j + 1) = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
   end
+  err = max(wmax ./ max(scale, realmin));
   if err > symptol
     error('polytrunc:normalform:symplectic', ['normalform: M is not symplectic to the tolerance ', ...
           '%g (a coefficient of J_M''*Jsym*J_M - Jsym reaches %g of the scale of its degree); normalform handles ', ...
@@ -566,31 +571,28 @@ function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
   t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
 end
 
-function tune = tune_map(Rh, lam, nu, n, lead, m, D, E, first)
+function tune = tune_map(Rh, lam, nu, n, lead, m, D, TB)
   % In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
   % monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
-  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i.
-  m2 = 2 * m;
+  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i (the tables in TB.tune).
   nT = [m; n(lead + 1:end)];
-  TT = montab(nT, D - 1);
-  ET = TT.E;
-  ncols = first(D + 2) - 1;
-  Eb = E(1:ncols, :);
-  c = complex(zeros(m, size(ET, 1)));
+  TT = TB.tune;
+  nct = size(TT.weight, 1);
+  c = complex(zeros(m, nct));
   for j = 1:m
-    shift = zeros(1, m);
-    shift(j) = 1;
-    sel = find(all(Eb(:, 1:2:m2) - Eb(:, 2:2:m2) == repmat(shift, ncols, 1), 2));
-    jv = Eb(sel, 2:2:m2);
-    [ok, at] = nf_lookup([jv, Eb(sel, m2 + 1:end)], ET);
-    c(j, at(ok)) = Rh.c(2 * j - 1, sel(ok)) .* 2 .^ sum(jv(ok, :), 2).' / lam(2 * j - 1);
+    c(j, TT.at{j}) = Rh(2 * j - 1, TT.sel{j}) .* TT.scale{j} / lam(2 * j - 1);
   end
-  Ct = tpoly(c, nT, D - 1);
-  lg = log(Ct);
-  t = real(lg.c / (2i * pi));
+  % log c_j = log lambda_j + log(1 + delta), delta = c_j / lambda_j - 1
+  % without constant term: the series ends at the order D-1.
+  c(:, 1) = 0;
+  L = complex(zeros(m, nct));
+  for k = D - 1:-1:1
+    L(:, 1) = L(:, 1) + (-1) ^ (k + 1) / k;
+    L = tpolymul(L, c, nT, D - 1);
+  end
+  t = real(L / (2i * pi));
   t(:, 1) = nu(:);
-  weight = 2 * sum(ET(:, 1:m), 2) + sum(ET(:, m + 1:end), 2);
-  t(:, weight > D - 1) = 0;
+  t(:, TT.weight > D - 1) = 0;
   tune = tpoly(t, nT, D - 1);
 end
 
