@@ -141,13 +141,6 @@ function S = normalform(M, varargin)
   end
   % A constant part at the rounding of the linear part counts as zero.
   M.c(:, 1) = 0;
-  check_symplectic(M, m, D, symptol);
-  [Alin, lam, nu] = linear_modes(L, m);
-  lattice = nf_echelon(Rkeep, m);
-  check_resonances(nu, D, lattice, restol);
-
-  x = tpoly(M.n, D);
-  zs = fixed_point(M, x, L, m2, D);
   n = M.n(:);
   nn = numel(n);
   np = N - m2;
@@ -155,6 +148,17 @@ function S = normalform(M, varargin)
   E = TB.E;
   first = TB.first;
   nc = TB.nc;
+  check_symplectic(M, m, D, symptol, TB);
+  [Alin, lam, nu] = linear_modes(L, m);
+  lattice = nf_echelon(Rkeep, m);
+  check_resonances(nu, lattice, restol, TB);
+
+  % The identity map over the variables of M.
+  x = M;
+  x.c = zeros(N, nc);
+  x.c(:, 2:N + 1) = eye(N);
+  x.sz = [N 1];
+  zs = fixed_point(M, x, L, m2, D);
   % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
   % about the parametric fixed point.
   Jsym = kron(eye(m), [0 1; -1 0]);
@@ -192,21 +196,16 @@ function S = normalform(M, varargin)
   % its exponent of v: they give the generator's terms and its field.
   up = TB.up;
   mult = TB.mult;
-  partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
-  sgn = 1 - 2 * (mod(1:m2, 2) == 0);
-  target = up(:, partner).';
-  factor = (1i * sgn.') ./ (2 * mult(:, partner).');
-  q = E(1:nc, 1:2:m2) - E(1:nc, 2:2:m2);
-  qc = q(repmat((1:nc).', m2, 1), :);
-  plane = reshape(ones(nc, 1) * ceil((1:m2) / 2), [], 1);
-  lin = (1:nc * m2).' + (plane - 1) * nc * m2;
-  qc(lin) = qc(lin) - reshape(ones(nc, 1) * sgn, [], 1);
-  removed = reshape(~nf_inlattice(lattice, qc), nc, m2).';
-  divisor = reshape(1 - exp(1i * (qc * mu(:))), nc, m2).';
-  factor = -factor ./ divisor;
+  target = TB.target;
+  if isempty(lattice)
+    removed = TB.moved;
+  else
+    removed = reshape(~nf_inlattice(lattice, TB.qc), nc, m2).';
+  end
+  factor = -TB.factor ./ reshape(1 - exp(1i * (TB.qc * mu(:))), nc, m2).';
 
   % R = exp(:G:)^-1 o H o exp(:G:) in Z, degree by degree: with
-  % W = exp(:-G:) Z = sum_n S_n / n!, S_n = :-G:^n Z, and U = W o H,
+  % W = exp(:-G:) Z = sum_n (-1)^n S_n / n!, S_n = :G:^n Z, and U = W o H,
   %   R = exp(:G:) U = sum_n T_n / n!,  T_n = :G:^n U.
   % The degree k of S_n and T_n (n >= 2) needs G up to degree k and the
   % degrees below k only, all final; so does U's degree k, the degrees
@@ -214,10 +213,11 @@ function S = normalform(M, varargin)
   % linear part Rot. The generator's degree k+1 enters linearly, through
   % S_1, T_1 and U: it is set from the terms without it and added after.
   % Each degree j of W, once final, is composed with H for all degrees
-  % above j: the compositions add up to one of W with H.
-  Sst = zeros(max(D - 1, 1) * m2, nc);
-  Tst = zeros(D * m2, nc);
-  Tst(1:m2, :) = HZ;
+  % above j: the compositions add up to one of W with H. The series sit in
+  % one stack, S_p in block 2p-1 and T_(p-1) in block 2p, so that one Lie
+  % derivative of blocks 1..2(k-1) gives blocks 3..2k at degree k.
+  Lst = zeros(2 * D * m2, nc);
+  Lst(m2 + 1:2 * m2, :) = HZ;
   VG = zeros(N, nc);
   Gh = complex(zeros(1, first(end) - 1));
   Rh = complex(zeros(m2, nc));
@@ -229,26 +229,29 @@ function S = normalform(M, varargin)
   ng = [n, n];
   innerc = [HZ(:, 2:nc); zeros(np, nc - 1)];
   innerc(m2 + 1:N, m2 + 1:N) = eye(np);
-  % [I/1!, I/2!, ...]: sums of the series' blocks.
-  fweights = kron(1 ./ cumprod([1, 1:D]), eye(m2));
+  % Rows 1..m2: the weights (-1)^p / p! of the blocks S_p (W); rows
+  % m2+1..2m2: 1 / (p-1)! of the blocks T_(p-1) (R).
+  fact = cumprod([1, 1:D]);
+  ws = zeros(1, 2 * D);
+  ws(1:2:end) = (-1) .^ (1:D) ./ fact(2:D + 1);
+  wt = zeros(1, 2 * D);
+  wt(2:2:end) = 1 ./ fact(1:D);
+  weights = [kron(ws, eye(m2)); kron(wt, eye(m2))];
   for k = 2:D
     cols = first(k + 1):first(k + 2) - 1;
     if k >= 3
-      nfm(1, 1) = (k - 2) * m2;
-      Sk = liedv(Sst(1:(k - 2) * m2, first(3):first(k + 1) - 1), nfm, [2 k - 1], ...
-                 -VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
-      wk = fweights(:, 2 * m2 + 1:k * m2) * Sk;
-      nfm(1, 1) = (k - 1) * m2;
-      Tk = liedv(Tst(1:(k - 1) * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
+      nfm(1, 1) = 2 * (k - 1) * m2;
+      Lk = liedv(Lst(1:2 * (k - 1) * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
                  VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
-      Sst(m2 + 1:(k - 1) * m2, cols) = Sk;
-      Tst(m2 + 1:k * m2, cols) = Tk;
+      Lst(2 * m2 + 1:2 * k * m2, cols) = Lk;
+      sums = weights(:, 2 * m2 + 1:2 * k * m2) * Lk;
+      wk = sums(1:m2, :);
       wkh = (wk * toH{k + 1}) .* ph(cols);
-      t = C * ((Tst(1:m2, cols) + fweights(:, m2 + 1:k * m2) * Tk) * toH{k + 1} + wkh);
+      t = C * ((Lst(m2 + 1:2 * m2, cols) + sums(m2 + 1:end, :)) * toH{k + 1} + wkh);
     else
       wk = zeros(m2, numel(cols));
       wkh = complex(wk);
-      t = C * (Tst(1:m2, cols) * toH{k + 1});
+      t = C * (Lst(m2 + 1:2 * m2, cols) * toH{k + 1});
     end
     gone = removed(:, cols) & t ~= 0;
     gnew = (t ./ lam) .* factor(:, cols);
@@ -267,32 +270,30 @@ function S = normalform(M, varargin)
       Gh(top(hit)) = Gh(top(hit)) + (sums(top(hit)) ./ counts(top(hit))).';
       GZ = zeros(first(end) - 1, 1);
       GZ(top) = real(Gh(top) * toZ{k + 2}).';
-      % The field (-dG/dP_i, dG/dX_i) of the new degree.
+      % The field (-dG/dP_i, dG/dX_i) of the new degree: S_1 = :G: Z.
       Vk = zeros(m2, numel(cols));
       Vk(1:2:m2, :) = -(mult(cols, 2:2:m2) .* GZ(up(cols, 2:2:m2))).';
       Vk(2:2:m2, :) = (mult(cols, 1:2:m2) .* GZ(up(cols, 1:2:m2))).';
       VG(1:m2, cols) = Vk;
-      Sst(1:m2, cols) = -Vk;
+      Lst(1:m2, cols) = Vk;
       wk = wk - Vk;
       wkh = wkh - (Vk * toH{k + 1}) .* ph(cols);
-      if k >= 2
-        Tst(m2 + 1:2 * m2, cols) = Tst(m2 + 1:2 * m2, cols) + LH * Vk;
-      end
+      Lst(3 * m2 + 1:4 * m2, cols) = Lst(3 * m2 + 1:4 * m2, cols) + LH * Vk;
     end
-    Tst(1:m2, cols) = Tst(1:m2, cols) + real(wkh * toZ{k + 1});
+    Lst(m2 + 1:2 * m2, cols) = Lst(m2 + 1:2 * m2, cols) + real(wkh * toZ{k + 1});
     if k < D && any(wk(:))
       nfm(1, 1) = m2;
       dmax = D - k + 1;
-      Tst(1:m2, first(k + 2):nc) = Tst(1:m2, first(k + 2):nc) + ...
+      Lst(m2 + 1:2 * m2, first(k + 2):nc) = Lst(m2 + 1:2 * m2, first(k + 2):nc) + ...
           subst(wk, nfm, [k k], innerc(:, 1:first(dmax + 2) - 2), ng, [1 dmax], [k + 1, D]);
     end
   end
 
-  % A = Alin o exp(:G:) about the fixed point, exp(:G:) Z = sum_n (-1)^n S_n / n!.
+  % A = Alin o exp(:G:) about the fixed point, exp(:G:) Z = sum_p S_p / p!.
   Ez = zeros(m2, nc);
   Ez(:, 2:m2 + 1) = eye(m2);
-  if D >= 2
-    Ez = Ez + kron((-1) .^ (1:D - 1), eye(m2)) .* fweights(:, m2 + 1:D * m2) * Sst;
+  for p = 1:D - 1
+    Ez = Ez + Lst((2 * p - 2) * m2 + 1:(2 * p - 1) * m2, :) / fact(p + 1);
   end
   A = x;
   A.c = Alin * Ez + zs;
@@ -300,9 +301,12 @@ function S = normalform(M, varargin)
   R = x;
   R.c = Rz;
   R.sz = [m2 1];
-  G = tpoly(Gh, M.n, D + 1);
+  G = x;
+  G.c = Gh;
+  G.d = D + 1;
+  G.sz = [1 1];
 
-  tune = tune_map(Rh, lam, nu, n, lead, m, D, TB);
+  tune = tune_map(R, Rh, lam, nu, n, lead, m, D, TB);
   anh = nan(m, m);
   if D >= 3
     anh = linear(tune);
@@ -350,7 +354,7 @@ function v = positive(v, name)
   v = double(v);
 end
 
-function check_symplectic(M, m, D, symptol)
+function check_symplectic(M, m, D, symptol, TB)
   % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
   % its degree D would need degree D+1 of M.
   m2 = 2 * m;
@@ -377,7 +381,7 @@ function check_symplectic(M, m, D, symptol)
   % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
   % coefficient of degree a of the Jacobian: the size of the products that
   % form it, and the scale of their rounding.
-  first = montab(n, dJ).first;
+  first = TB.first;
   mags = zeros(1, dJ + 1);
   wmax = zeros(1, dJ + 1);
   cmax = max(abs(Jz), [], 1);
@@ -460,24 +464,18 @@ function [Alin, lam, nu] = linear_modes(L, m)
   lam(2:2:m2) = exp(-2i * pi * nu);
 end
 
-function check_resonances(nu, D, lattice, restol)
-  m = numel(nu);
+function check_resonances(nu, lattice, restol, TB)
   % Linear conditions first: they cannot be kept.
-  I = eye(m);
-  lin = [I; 2 * I];
-  for i = 1:m
-    for j = i + 1:m
-      lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
-    end
-  end
-  name = resonance_near(lin, nu, restol);
+  name = resonance_near(TB.reslin, nu, restol);
   if ~isempty(name)
     error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
           'of the resonance %s, where the linear part cannot be normalized; move the tunes.'], ...
           num2str(nu, 10), restol, name);
   end
-  a = resonance_vectors(m, D + 1);
-  a = a(~nf_inlattice(lattice, a), :);
+  a = TB.resvec;
+  if ~isempty(lattice)
+    a = a(~nf_inlattice(lattice, a), :);
+  end
   name = resonance_near(a, nu, restol);
   if ~isempty(name)
     error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
@@ -507,21 +505,6 @@ function row = resonance_row(a, nu, restol)
   if low <= restol
     row = a(at, :);
   end
-end
-
-function a = resonance_vectors(m, K)
-  % The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
-  % first non-zero entry positive).
-  g = cell(1, m);
-  [g{:}] = ndgrid(-K:K);
-  a = zeros(numel(g{1}), m);
-  for i = 1:m
-    a(:, i) = g{m + 1 - i}(:);
-  end
-  a = a(sum(abs(a), 2) <= K & any(a, 2), :);
-  [~, lead] = max(a ~= 0, [], 2);
-  sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
-  a = a(sgn > 0, :);
 end
 
 function zs = fixed_point(M, x, L, m2, D)
@@ -571,7 +554,7 @@ function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
   t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
 end
 
-function tune = tune_map(Rh, lam, nu, n, lead, m, D, TB)
+function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
   % In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
   % monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
   % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i (the tables in TB.tune).
@@ -593,7 +576,11 @@ function tune = tune_map(Rh, lam, nu, n, lead, m, D, TB)
   t = real(L / (2i * pi));
   t(:, 1) = nu(:);
   t(:, TT.weight > D - 1) = 0;
-  tune = tpoly(t, nT, D - 1);
+  tune = Rz;
+  tune.c = t;
+  tune.n = nT;
+  tune.d = D - 1;
+  tune.sz = [m 1];
 end
 
 %!test

@@ -10,6 +10,16 @@ function T = nf_tables(n, m, D)
 %     T.up          nc-by-2m: up(b, v) is the column of the monomial b
 %                   times the variable v
 %     T.mult        nc-by-2m: the exponent of v in that monomial
+%     T.target      2m-by-nc: the generator column a = b + u_c' that the
+%                   term of component c at the monomial b of R moves
+%                   (u_c' the conjugate variable of c), and T.factor the
+%                   ratio g_a / t without the divisor, from
+%                   :g: h_j+ = -2i dg/dh_j-, :g: h_j- = 2i dg/dh_j+
+%     T.qc          (2m nc)-by-m: the phase vector of each such a, and
+%                   T.moved, 2m-by-nc, where it is not zero
+%     T.reslin      the integer vectors of the linear conditions (nu_i at
+%                   0 or 1/2, nu_i = nu_j, nu_i + nu_j = 1), T.resvec those
+%                   with 1 <= |a|_1 <= D+1, one of each pair +-a
 %     T.tune        for the tune map over (J1..Jm | parameters), order D-1:
 %                   sel{j}, the columns of h_j+ (h+ h-)^a p^b in R, their
 %                   columns at{j} in J^a p^b and the factors scale{j} =
@@ -39,6 +49,27 @@ shifted(lin) = shifted(lin) + 1;
 [~, up] = nf_lookup(shifted, E);
 T = struct('E', E, 'first', first, 'nc', nc, 'up', reshape(up, nc, m2), ...
            'mult', Eb(:, 1:m2) + 1);
+up = T.up;
+partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
+sgn = 1 - 2 * (mod(1:m2, 2) == 0);
+T.target = up(:, partner).';
+T.factor = (1i * sgn.') ./ (2 * T.mult(:, partner).');
+q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
+qc = q(repmat((1:nc).', m2, 1), :);
+plane = reshape(ones(nc, 1) * ceil((1:m2) / 2), [], 1);
+lin = (1:nc * m2).' + (plane - 1) * nc * m2;
+qc(lin) = qc(lin) - reshape(ones(nc, 1) * sgn, [], 1);
+T.qc = qc;
+T.moved = reshape(any(qc ~= 0, 2), nc, m2).';
+I = eye(m);
+lin = [I; 2 * I];
+for i = 1:m
+  for j = i + 1:m
+    lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
+  end
+end
+T.reslin = lin;
+T.resvec = resonance_vectors(m, D + 1);
 T.tune = tune_tables(n, m, D, Eb);
 T.toH = toH;
 T.toZ = toZ;
@@ -65,4 +96,19 @@ for j = 1:m
   TT.at{j} = at(ok).';
   TT.scale{j} = 2 .^ sum(jv(ok, :), 2).';
 end
+end
+
+function a = resonance_vectors(m, K)
+% The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
+% first non-zero entry positive).
+g = cell(1, m);
+[g{:}] = ndgrid(-K:K);
+a = zeros(numel(g{1}), m);
+for i = 1:m
+  a(:, i) = g{m + 1 - i}(:);
+end
+a = a(sum(abs(a), 2) <= K & any(a, 2), :);
+[~, lead] = max(a ~= 0, [], 2);
+sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
+a = a(sgn > 0, :);
 end
