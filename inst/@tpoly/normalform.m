@@ -194,8 +194,6 @@ function S = normalform(M, varargin)
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
   % :g: h_j- = 2i dg/dh_j+. up(b, v) is the column of b + u_v and mult(b, v)
   % its exponent of v: they give the generator's terms and its field.
-  up = TB.up;
-  mult = TB.mult;
   target = TB.target;
   if isempty(lattice)
     removed = TB.moved;
@@ -258,7 +256,6 @@ function S = normalform(M, varargin)
     % The new generator terms cancel the removed terms of R exactly.
     t(gone) = 0;
     Rh(:, cols) = t;
-    Rz(:, cols) = real(Cinv * (t * toZ{k + 1}));
     if any(gone(:))
       % Each generator monomial is reached from every component it moves;
       % the values agree for a symplectic map, and their mean is kept.
@@ -268,12 +265,8 @@ function S = normalform(M, varargin)
       top = first(k + 2):first(k + 3) - 1;
       hit = counts(top) > 0;
       Gh(top(hit)) = Gh(top(hit)) + (sums(top(hit)) ./ counts(top(hit))).';
-      GZ = zeros(first(end) - 1, 1);
-      GZ(top) = real(Gh(top) * toZ{k + 2}).';
       % The field (-dG/dP_i, dG/dX_i) of the new degree: S_1 = :G: Z.
-      Vk = zeros(m2, numel(cols));
-      Vk(1:2:m2, :) = -(mult(cols, 2:2:m2) .* GZ(up(cols, 2:2:m2))).';
-      Vk(2:2:m2, :) = (mult(cols, 1:2:m2) .* GZ(up(cols, 1:2:m2))).';
+      Vk = reshape(real(TB.field{k} * Gh(top).'), m2, numel(cols));
       VG(1:m2, cols) = Vk;
       Lst(1:m2, cols) = Vk;
       wk = wk - Vk;
@@ -289,6 +282,9 @@ function S = normalform(M, varargin)
     end
   end
 
+  if D >= 2
+    Rz(:, first(3):nc) = real(Cinv * (Rh(:, first(3):nc) * TB.toZhigh));
+  end
   % A = Alin o exp(:G:) about the fixed point, exp(:G:) Z = sum_p S_p / p!.
   Ez = zeros(m2, nc);
   Ez(:, 2:m2 + 1) = eye(m2);

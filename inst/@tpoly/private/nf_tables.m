@@ -20,6 +20,11 @@ function T = nf_tables(n, m, D)
 %     T.reslin      the integer vectors of the linear conditions (nu_i at
 %                   0 or 1/2, nu_i = nu_j, nu_i + nu_j = 1), T.resvec those
 %                   with 1 <= |a|_1 <= D+1, one of each pair +-a
+%     T.field       per degree k = 1..D, the sparse matrix that takes the
+%                   h-basis coefficients g of degree k+1 of a generator to
+%                   its field (-dG/dP_i, dG/dX_i) of degree k, G the real
+%                   function of Z: V(:) = real(field{k} * g.')
+%     T.toZhigh     the change h = C Z of the degrees 2..D at once
 %     T.tune        for the tune map over (J1..Jm | parameters), order D-1:
 %                   sel{j}, the columns of h_j+ (h+ h-)^a p^b in R, their
 %                   columns at{j} in J^a p^b and the factors scale{j} =
@@ -47,9 +52,9 @@ v = reshape(ones(nc, 1) * (1:m2), [], 1);
 lin = (1:nc * m2).' + (v - 1) * nc * m2;
 shifted(lin) = shifted(lin) + 1;
 [~, up] = nf_lookup(shifted, E);
-T = struct('E', E, 'first', first, 'nc', nc, 'up', reshape(up, nc, m2), ...
+up = reshape(up, nc, m2);
+T = struct('E', E, 'first', first, 'nc', nc, 'up', up, ...
            'mult', Eb(:, 1:m2) + 1);
-up = T.up;
 partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
 sgn = 1 - 2 * (mod(1:m2, 2) == 0);
 T.target = up(:, partner).';
@@ -73,6 +78,23 @@ T.resvec = resonance_vectors(m, D + 1);
 T.tune = tune_tables(n, m, D, Eb);
 T.toH = toH;
 T.toZ = toZ;
+T.field = cell(D, 1);
+for k = 1:D
+  b = (first(k + 1):first(k + 2) - 1).';
+  nk = numel(b);
+  off = first(k + 2) - 1;
+  % Rows of V(:): component r of column b at (b - first(k+1)) * m2 + r.
+  base = (b - first(k + 1)) * m2;
+  rows = [base + reshape(1:2:m2, 1, []); base + reshape(2:2:m2, 1, [])];
+  cols = [up(b, 2:2:m2); up(b, 1:2:m2)] - off;
+  vals = [-T.mult(b, 2:2:m2); T.mult(b, 1:2:m2)];
+  F = sparse(rows(:), cols(:), vals(:), nk * m2, first(k + 3) - first(k + 2));
+  T.field{k} = F * toZ{k + 2}.';
+end
+T.toZhigh = sparse(0, 0);
+if D >= 2
+  T.toZhigh = blkdiag(toZ{3:D + 1});
+end
 keys = [{key}, keys(1:min(end, 3))];
 tables = [{T}, tables(1:min(end, 3))];
 end
