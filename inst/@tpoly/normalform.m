@@ -194,13 +194,14 @@ function S = normalform(M, varargin)
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
   % :g: h_j- = 2i dg/dh_j+. up(b, v) is the column of b + u_v and mult(b, v)
   % its exponent of v: they give the generator's terms and its field.
-  target = TB.target;
   if isempty(lattice)
     removed = TB.moved;
   else
     removed = reshape(~nf_inlattice(lattice, TB.qc), nc, m2).';
   end
-  factor = -TB.factor ./ reshape(1 - exp(1i * (TB.qc * mu(:))), nc, m2).';
+  factor = -TB.factor ./ reshape(1 - exp(1i * (TB.qc * mu(:))), nc, m2).' ./ lam;
+  % Kept terms (divisor 0 for a zero phase) form no generator term.
+  factor(~removed) = 0;
 
   % R = exp(:G:)^-1 o H o exp(:G:) in Z, degree by degree: with
   % W = exp(:-G:) Z = sum_n (-1)^n S_n / n!, S_n = :G:^n Z, and U = W o H,
@@ -252,19 +253,16 @@ function S = normalform(M, varargin)
       t = C * (Lst(m2 + 1:2 * m2, cols) * toH{k + 1});
     end
     gone = removed(:, cols) & t ~= 0;
-    gnew = (t ./ lam) .* factor(:, cols);
+    gnew = t .* factor(:, cols);
     % The new generator terms cancel the removed terms of R exactly.
     t(gone) = 0;
     Rh(:, cols) = t;
     if any(gone(:))
       % Each generator monomial is reached from every component it moves;
       % the values agree for a symplectic map, and their mean is kept.
-      tc = target(:, cols);
-      sums = full(sparse(tc(gone), 1, gnew(gone), first(end) - 1, 1));
-      counts = full(sparse(tc(gone), 1, 1, first(end) - 1, 1));
       top = first(k + 2):first(k + 3) - 1;
-      hit = counts(top) > 0;
-      Gh(top(hit)) = Gh(top(hit)) + (sums(top(hit)) ./ counts(top(hit))).';
+      counts = TB.gather{k} * gone(:);
+      Gh(top) = Gh(top) + ((TB.gather{k} * (gnew(:) .* gone(:))) ./ max(counts, 1)).';
       % The field (-dG/dP_i, dG/dX_i) of the new degree: S_1 = :G: Z.
       Vk = reshape(real(TB.field{k} * Gh(top).'), m2, numel(cols));
       VG(1:m2, cols) = Vk;
@@ -305,8 +303,7 @@ function S = normalform(M, varargin)
   tune = tune_map(R, Rh, lam, nu, n, lead, m, D, TB);
   anh = nan(m, m);
   if D >= 3
-    anh = linear(tune);
-    anh = anh(:, 1:m);
+    anh = tune.c(:, 2:m + 1);
   end
   S = struct('tunes', nu, 'tune', tune, 'anh', anh, 'A', A, 'R', R, 'gen', G);
 end

@@ -25,6 +25,10 @@ function T = nf_tables(n, m, D)
 %                   its field (-dG/dP_i, dG/dX_i) of degree k, G the real
 %                   function of Z: V(:) = real(field{k} * g.')
 %     T.toZhigh     the change h = C Z of the degrees 2..D at once
+%     T.gather      per degree k = 2..D, the sparse 0/1 matrix that adds
+%                   the entries (c, b) of degree k (in the order of
+%                   X(:), X 2m-by-n_k) into the generator's columns of
+%                   degree k+1 that they move (T.target)
 %     T.tune        for the tune map over (J1..Jm | parameters), order D-1:
 %                   sel{j}, the columns of h_j+ (h+ h-)^a p^b in R, their
 %                   columns at{j} in J^a p^b and the factors scale{j} =
@@ -90,6 +94,12 @@ for k = 1:D
   vals = [-T.mult(b, 2:2:m2); T.mult(b, 1:2:m2)];
   F = sparse(rows(:), cols(:), vals(:), nk * m2, first(k + 3) - first(k + 2));
   T.field{k} = F * toZ{k + 2}.';
+end
+T.gather = cell(D, 1);
+for k = 2:D
+  b = first(k + 1):first(k + 2) - 1;
+  tk = T.target(:, b) - (first(k + 2) - 1);
+  T.gather{k} = sparse(tk(:), (1:numel(tk)).', 1, first(k + 3) - first(k + 2), numel(tk));
 end
 T.toZhigh = sparse(0, 0);
 if D >= 2
