@@ -99,9 +99,14 @@ function S = normalform(M, varargin)
 %   the generator so far) are divided by the eigenvalue of their
 %   component; their non-kept part is that of :g: h, and the generator
 %   term -g_a h^a / (1 - exp(i q.mu)) of degree k+1 removes it, leaving the
-%   lower degrees unchanged. The degree k comes from Lie transports and
-%   one composition formed at that degree only. A map of order D costs
-%   about 5 to 8 compositions of the map with itself.
+%   lower degrees unchanged. The degree k comes from Lie series of Z and of
+%   W o N (W = exp(:G:)^-1, the inverse transformation) carried degree by
+%   degree, each degree of a series formed once, and from the compositions
+%   of W's degrees with N, which add up to one composition. In Octave a map
+%   of 6 variables and order 6 costs about 4 compositions of the map with
+%   itself, one of 4 variables and order 8 about 6: most of the rest is
+%   interpreter time, and the tables that depend on the shape alone are
+%   built on the first call of a shape and kept.
 %
 %   Example
 %     % A rotation by 2 pi 0.28 followed by a thin octupole p -> p - k x^3:
@@ -180,8 +185,8 @@ function S = normalform(M, varargin)
   for i = 1:m
     Rot(2 * i - 1:2 * i, 2 * i - 1:2 * i) = [cos(mu(i)), sin(mu(i)); -sin(mu(i)), cos(mu(i))];
   end
-  % h = C Z is the resonance basis. The changes of variables between Z, h
-  % and Rot Z act plane by plane: one sparse matrix per degree each.
+  % h = C Z is the resonance basis. The changes of variables between Z and
+  % h act plane by plane: one sparse matrix per degree each (cached).
   C = kron(eye(m), [1, -1i; 1, 1i]);
   Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
   toH = TB.toH;
@@ -192,8 +197,8 @@ function S = normalform(M, varargin)
   % Each term t of component c at the monomial b of R, divided by the
   % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
-  % :g: h_j- = 2i dg/dh_j+. up(b, v) is the column of b + u_v and mult(b, v)
-  % its exponent of v: they give the generator's terms and its field.
+  % :g: h_j- = 2i dg/dh_j+. The factor g_a / t of each (c, b) holds the
+  % divisor 1 - exp(i q.mu) of a's phase q and 1/lambda_c.
   if isempty(lattice)
     removed = TB.moved;
   else
@@ -518,33 +523,6 @@ function zs = fixed_point(M, x, L, m2, D)
       break;
     end
   end
-end
-
-function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
-  % Degree k of R = exp(:G:)^-1 o H o exp(:G:) in Z, G of degrees 3..k.
-  % With H = Rot o T and G' = G o Rot (GpZ),
-  %   exp(:G:)^-1 o Rot = Rot o exp(:-G':),   T o exp(:G:) = Y,
-  % Y the transport of T along the flow of G (Lie series, no composition),
-  % and R = Rot o exp(:-G':) o Y: one composition, of its degree k only.
-  m2 = 2 * m;
-  n = HZ.n;
-  cols = first(k + 1):first(k + 2) - 1;
-  H = truncate(HZ, k);
-  if ~any(GZ.c(:))
-    t = H.c(:, cols);
-    return;
-  end
-  T = H;
-  T.c = Rot.' * H.c;
-  Y = nf_transport(nf_zfield(GZ, m, k), T);
-  V = nf_zfield(GpZ, m, k);
-  V.c = -V.c;
-  Einv = nf_transport(V, tpoly(n, k));
-  inner = Einv;
-  inner.c(1:m2, :) = Y.c;
-  nf = [zeros(numel(n), 1), n];
-  nf(1, 1) = m2;
-  t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
 end
 
 function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
