@@ -244,9 +244,17 @@ function S = normalform(M, varargin)
   for k = 2:D
     cols = first(k + 1):first(k + 2) - 1;
     if k >= 3
-      nfm(1, 1) = 2 * (k - 1) * m2;
-      Lk = liedv(Lst(1:2 * (k - 1) * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
+      % The blocks of p >= 3 start at degree 3: a call of their own skips
+      % the products of their zero low degrees.
+      split = min(k - 1, 2 + 2 * (k < 5));
+      nfm(1, 1) = 2 * split * m2;
+      Lk = liedv(Lst(1:2 * split * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
                  VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
+      if split < k - 1
+        nfm(1, 1) = 2 * (k - 1 - split) * m2;
+        Lk = [Lk; liedv(Lst(2 * split * m2 + 1:2 * (k - 1) * m2, first(4):first(k + 1) - 1), ...
+                        nfm, [3 k - 1], VG(:, first(3):first(k) - 1), ng, [2 k - 2], [k k])];
+      end
       Lst(2 * m2 + 1:2 * k * m2, cols) = Lk;
       sums = weights(:, 2 * m2 + 1:2 * k * m2) * Lk;
       wk = sums(1:m2, :);
