@@ -119,14 +119,20 @@ function S = normalform(M, varargin)
 %     S.anh - 3 * k / (8 * pi)    % 0, to rounding
 %
 %   See also MAPINV, FLOW, LIE, COMPOSE, TRANSLATE.
-  [Rkeep, restol, symptol] = options(varargin);
+  if isempty(varargin)
+    Rkeep = zeros(0, 0);
+    restol = 1e-8;
+    symptol = 1e-9;
+  else
+    [Rkeep, restol, symptol] = options(varargin);
+  end
   if ~isreal(M.c)
     error('polytrunc:normalform:complex', ['normalform: M must be a real map; the normal form ', ...
           'of a complex map is not defined here.']);
   end
   m2 = size(M.c, 1);
   lead = find(cumsum(M.n) == m2, 1);
-  if isempty(lead) || m2 == 0 || mod(m2, 2) ~= 0 || ~isequal(M.sz, [m2 1]) && ~isequal(M.sz, [1 m2])
+  if isempty(lead) || m2 == 0 || mod(m2, 2) ~= 0 || ~(M.sz(1) == m2 && M.sz(2) == 1 || M.sz(1) == 1 && M.sz(2) == m2)
     error('polytrunc:normalform:components', ['normalform: M must be a column of 2m components, ', ...
           'as many as its leading sub-vectors have variables (x1, p1, ..., xm, pm; trailing ', ...
           'sub-vectors are parameters); its %d components match no leading sub-vectors of [%s] ', ...
@@ -425,28 +431,25 @@ function [Alin, lam, nu] = linear_modes(L, m)
           'eigenvalue %s has modulus %.15g, not 1; a normal form of rotations needs a stable ', ...
           'fixed point.'], num2str(ev(at), 15), abs(ev(at)));
   end
-  s = zeros(m2, 1);
-  for k = 1:m2
-    s(k) = real((W(:, k)' * Jsym * W(:, k)) / 2i);
-  end
+  s = real(sum(conj(W) .* (Jsym * W), 1).' / 2i);
   pick = find(s > 0 & imag(ev) ~= 0);
   if numel(pick) ~= m
     error('polytrunc:normalform:resonance', ['normalform: the linear part of M has a tune at 0 ', ...
           'or 1/2 or two equal tunes (eigenvalues %s); the normal form needs distinct tunes ', ...
           'off the integers and half-integers.'], num2str(ev.', 6));
   end
-  W = W(:, pick) ./ repmat(sqrt(s(pick)).', m2, 1);
+  W = W(:, pick) ./ sqrt(s(pick)).';
   ev = ev(pick);
   share = imag(conj(W(1:2:m2, :)) .* W(2:2:m2, :));   % planes-by-modes
   % All assignments, mode k to plane P(r, k), in lexicographic order, so
   % that of equal totals the first gives the lower planes to the first
   % modes.
   P = sortrows(perms(1:m));
+  totals = sum(share(P + m * (0:m - 1)), 2);
   best = -inf;
   for r = 1:size(P, 1)
-    total = sum(share(sub2ind([m m], P(r, :), 1:m)));
-    if total > best + 1e-12
-      best = total;
+    if totals(r) > best + 1e-12
+      best = totals(r);
       plane = P(r, :);
     end
   end
