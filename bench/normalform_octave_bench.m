@@ -7,18 +7,22 @@ function normalform_octave_bench(runs)
   %     sextupoles and octupoles;
   %   6 variables (three planes), order 6: the same with a third plane
   %     coupled through a sextupole-like kick.
+  % Target: at most 5 compositions' time at both sizes. Tables that depend
+  % on the shape alone are built on the first call of a shape and kept (the
+  % warm-up call builds them).
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); normalform_octave_bench"
   if nargin < 1
     runs = 5;
   end
-  fprintf('%-26s %12s %12s %8s\n', 'map', 'normalform ms', 'compose ms', 'ratio');
+  fprintf('%-26s %14s %12s %8s %8s\n', 'map', 'normalform ms', 'compose ms', 'ratio', 'target');
   cases = {2, 8, [0.2731, 0.1817]; 3, 6, [0.27, 0.18, 0.0731]};
   for r = 1:size(cases, 1)
     [m, D, nu] = deal(cases{r, :});
     M = ring_map(m, D, nu);
     [t, tb] = timed(@() normalform(M), @() compose(M, M), runs);
-    fprintf('%d variables, order %d %12.2f %12.2f %8.2f\n', 2 * m, D, 1e3 * t, 1e3 * tb, t / tb);
+    fprintf('%d variables, order %d %14.2f %12.2f %8.2f %8s\n', 2 * m, D, 1e3 * t, 1e3 * tb, ...
+            t / tb, '<= 5');
   end
 end
 

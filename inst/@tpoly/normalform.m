@@ -99,9 +99,14 @@ function S = normalform(M, varargin)
 %   the generator so far) are divided by the eigenvalue of their
 %   component; their non-kept part is that of :g: h, and the generator
 %   term -g_a h^a / (1 - exp(i q.mu)) of degree k+1 removes it, leaving the
-%   lower degrees unchanged. The degree k comes from Lie transports and
-%   one composition formed at that degree only. A map of order D costs
-%   about 5 to 8 compositions of the map with itself.
+%   lower degrees unchanged. The degree k comes from Lie series of Z and of
+%   W o N (W = exp(:G:)^-1, the inverse transformation) carried degree by
+%   degree, each degree of a series formed once, and from the compositions
+%   of W's degrees with N, which add up to one composition. In Octave a map
+%   of 6 variables and order 6 costs about 4 compositions of the map with
+%   itself, one of 4 variables and order 8 about 6: most of the rest is
+%   interpreter time, and the tables that depend on the shape alone are
+%   built on the first call of a shape and kept.
 %
 %   Example
 %     % A rotation by 2 pi 0.28 followed by a thin octupole p -> p - k x^3:
@@ -114,14 +119,20 @@ function S = normalform(M, varargin)
 %     S.anh - 3 * k / (8 * pi)    % 0, to rounding
 %
 %   See also MAPINV, FLOW, LIE, COMPOSE, TRANSLATE.
-  [Rkeep, restol, symptol] = options(varargin);
+  if isempty(varargin)
+    Rkeep = zeros(0, 0);
+    restol = 1e-8;
+    symptol = 1e-9;
+  else
+    [Rkeep, restol, symptol] = options(varargin);
+  end
   if ~isreal(M.c)
     error('polytrunc:normalform:complex', ['normalform: M must be a real map; the normal form ', ...
           'of a complex map is not defined here.']);
   end
   m2 = size(M.c, 1);
   lead = find(cumsum(M.n) == m2, 1);
-  if isempty(lead) || m2 == 0 || mod(m2, 2) ~= 0 || ~isequal(M.sz, [m2 1]) && ~isequal(M.sz, [1 m2])
+  if isempty(lead) || m2 == 0 || mod(m2, 2) ~= 0 || ~(M.sz(1) == m2 && M.sz(2) == 1 || M.sz(1) == 1 && M.sz(2) == m2)
     error('polytrunc:normalform:components', ['normalform: M must be a column of 2m components, ', ...
           'as many as its leading sub-vectors have variables (x1, p1, ..., xm, pm; trailing ', ...
           'sub-vectors are parameters); its %d components match no leading sub-vectors of [%s] ', ...
@@ -141,122 +152,177 @@ function S = normalform(M, varargin)
   end
   % A constant part at the rounding of the linear part counts as zero.
   M.c(:, 1) = 0;
-  check_symplectic(M, m, D, symptol);
+  n = M.n(:);
+  nn = numel(n);
+  np = N - m2;
+  TB = nf_tables(n, m, D);
+  E = TB.E;
+  first = TB.first;
+  nc = TB.nc;
+  check_symplectic(M, m, D, symptol, TB);
   [Alin, lam, nu] = linear_modes(L, m);
   lattice = nf_echelon(Rkeep, m);
-  check_resonances(nu, D, lattice, restol);
+  check_resonances(nu, lattice, restol, TB);
 
-  x = tpoly(M.n, D);
+  % The identity map over the variables of M.
+  x = M;
+  x.c = zeros(N, nc);
+  x.c(:, 2:N + 1) = eye(N);
+  x.sz = [N 1];
   zs = fixed_point(M, x, L, m2, D);
   % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
-  % about the parametric fixed point; h = C Z is the resonance basis.
+  % about the parametric fixed point.
   Jsym = kron(eye(m), [0 1; -1 0]);
   AlinInv = -Jsym * Alin.' * Jsym;
-  TE = montab(M.n, D + 1);
-  first = TE.first;
-  np = N - m2;
-  HZ = M;
+  HZ = zeros(m2, nc);
   if any(zs(:))
     inner = x;
     inner.c(1:m2, :) = Alin * inner.c(1:m2, :) + zs;
-    HZ = compose(M, inner);
-    HZ.c = AlinInv * (HZ.c - zs);
+    H1 = compose(M, inner);
+    HZ = AlinInv * (H1.c - zs);
   else
     % A linear inner map keeps degrees: no composition needed.
-    cols = 2:first(D + 2) - 1;
-    HZ.c(:, cols) = AlinInv * nf_linsub(M.c(:, cols), M.n, [1 D], blkdiag(Alin, eye(np)));
+    Tlin = eye(N);
+    Tlin(1:m2, 1:m2) = Alin;
+    HZ(:, 2:nc) = AlinInv * nf_linsub(M.c(:, 2:nc), n, [1 D], Tlin);
   end
-  C = kron(eye(m), [1, -1i; 1, 1i]);
-  Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
-  toH = blkdiag(Cinv, eye(np));   % Z = Cinv h: Z-polynomials to h-polynomials
-  toZ = blkdiag(C, eye(np));      % h = C Z: h-polynomials to Z-polynomials
-
-  % The generator, of order D+1 (its degree k+1 normalizes the map degree
-  % k), in the resonance basis (Gh) and as the real function of Z (GZ).
-  E = TE.E;
-  Gh = tpoly(complex(zeros(1, first(end) - 1)), M.n, D + 1);
-  GZ = tpoly(zeros(1, first(end) - 1), M.n, D + 1);
   mu = angle(lam(1:2:end));
   Rot = zeros(m2);
   for i = 1:m
     Rot(2 * i - 1:2 * i, 2 * i - 1:2 * i) = [cos(mu(i)), sin(mu(i)); -sin(mu(i)), cos(mu(i))];
   end
-  % R in the resonance basis, degree by degree: degree k is final after
-  % step k, since the generator's degrees above k+1 move only degrees
-  % above k.
-  Rh = tpoly(complex(zeros(m2, first(D + 2) - 1)), M.n, D);
-  Rh.c(:, 2:m2 + 1) = diag(lam);
+  % h = C Z is the resonance basis. The changes of variables between Z and
+  % h act plane by plane: one sparse matrix per degree each (cached).
+  C = kron(eye(m), [1, -1i; 1, 1i]);
+  Cinv = kron(eye(m), [0.5, 0.5; 0.5i, -0.5i]);
+  toH = TB.toH;
+  toZ = TB.toZ;
+  % f o Rot: the h-basis coefficients of f times exp(i q.mu), q the phase.
+  ph = exp(1i * ((E(:, 1:2:m2) - E(:, 2:2:m2)) * mu(:))).';
+
   % Each term t of component c at the monomial b of R, divided by the
   % eigenvalue of c, is that of :g: h_c, g = g_a h^a with a = b + u_c'
   % (u_c' the conjugate variable of c): :g: h_j+ = -2i dg/dh_j-,
-  % :g: h_j- = 2i dg/dh_j+. The tables hold a's column, the factor g_a/t,
-  % and whether a's phase q is removed, with the divisor 1 - exp(i q.mu).
-  ncols = first(D + 2) - 1;
-  Eb = E(1:ncols, :);
-  target = zeros(m2, ncols);
-  factor = zeros(m2, ncols);
-  removed = false(m2, ncols);
-  divisor = ones(m2, ncols);
-  for c = 1:m2
-    partner = c + 1 - 2 * (mod(c, 2) == 0);
-    a = Eb;
-    a(:, partner) = a(:, partner) + 1;
-    [~, target(c, :)] = nf_lookup(a, E);
-    factor(c, :) = (1i * (1 - 2 * (mod(c, 2) == 0))) ./ (2 * a(:, partner).');
-    q = a(:, 1:2:m2) - a(:, 2:2:m2);
-    removed(c, :) = ~nf_inlattice(lattice, q).';
-    divisor(c, :) = (1 - exp(1i * (q * mu(:)))).';
+  % :g: h_j- = 2i dg/dh_j+. The factor g_a / t of each (c, b) holds the
+  % divisor 1 - exp(i q.mu) of a's phase q and 1/lambda_c.
+  if isempty(lattice)
+    removed = TB.moved;
+  else
+    removed = reshape(~nf_inlattice(lattice, TB.qc), nc, m2).';
   end
-  factor = -factor ./ divisor;
-  GpZ = GZ;
+  factor = -TB.factor ./ reshape(1 - exp(1i * (TB.qc * mu(:))), nc, m2).' ./ lam;
+  % Kept terms (divisor 0 for a zero phase) form no generator term.
+  factor(~removed) = 0;
+
+  % R = exp(:G:)^-1 o H o exp(:G:) in Z, degree by degree: with
+  % W = exp(:-G:) Z = sum_n (-1)^n S_n / n!, S_n = :G:^n Z, and U = W o H,
+  %   R = exp(:G:) U = sum_n T_n / n!,  T_n = :G:^n U.
+  % The degree k of S_n and T_n (n >= 2) needs G up to degree k and the
+  % degrees below k only, all final; so does U's degree k, the degrees
+  % j < k of W composed with H and the degree k of W composed with H's
+  % linear part Rot. The generator's degree k+1 enters linearly, through
+  % S_1, T_1 and U: it is set from the terms without it and added after.
+  % Each degree j of W, once final, is composed with H for all degrees
+  % above j: the compositions add up to one of W with H. The series sit in
+  % one stack, S_p in block 2p-1 and T_(p-1) in block 2p, so that one Lie
+  % derivative of blocks 1..2(k-1) gives blocks 3..2k at degree k.
+  Lst = zeros(2 * D * m2, nc);
+  Lst(m2 + 1:2 * m2, :) = HZ;
+  VG = zeros(N, nc);
+  Gh = complex(zeros(1, first(end) - 1));
+  Rh = complex(zeros(m2, nc));
+  Rh(:, 2:m2 + 1) = diag(lam);
+  Rz = zeros(m2, nc);
+  Rz(:, 2:m2 + 1) = HZ(:, 2:m2 + 1);
+  LH = HZ(:, 2:m2 + 1);
+  nfm = [zeros(nn, 1), n];
+  ng = [n, n];
+  innerc = [HZ(:, 2:nc); zeros(np, nc - 1)];
+  innerc(m2 + 1:N, m2 + 1:N) = eye(np);
+  % Rows 1..m2: the weights (-1)^p / p! of the blocks S_p (W); rows
+  % m2+1..2m2: 1 / (p-1)! of the blocks T_(p-1) (R).
+  fact = cumprod([1, 1:D]);
+  ws = zeros(1, 2 * D);
+  ws(1:2:end) = (-1) .^ (1:D) ./ fact(2:D + 1);
+  wt = zeros(1, 2 * D);
+  wt(2:2:end) = 1 ./ fact(1:D);
+  weights = [kron(ws, eye(m2)); kron(wt, eye(m2))];
   for k = 2:D
     cols = first(k + 1):first(k + 2) - 1;
-    t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first);
-    t = C * nf_linsub(t, M.n, k, toH);
+    if k >= 3
+      % The blocks of p >= 3 start at degree 3: a call of their own skips
+      % the products of their zero low degrees.
+      split = min(k - 1, 2 + 2 * (k < 5));
+      nfm(1, 1) = 2 * split * m2;
+      Lk = liedv(Lst(1:2 * split * m2, 2:first(k + 1) - 1), nfm, [1 k - 1], ...
+                 VG(:, first(3):first(k + 1) - 1), ng, [2 k - 1], [k k]);
+      if split < k - 1
+        nfm(1, 1) = 2 * (k - 1 - split) * m2;
+        Lk = [Lk; liedv(Lst(2 * split * m2 + 1:2 * (k - 1) * m2, first(4):first(k + 1) - 1), ...
+                        nfm, [3 k - 1], VG(:, first(3):first(k) - 1), ng, [2 k - 2], [k k])];
+      end
+      Lst(2 * m2 + 1:2 * k * m2, cols) = Lk;
+      sums = weights(:, 2 * m2 + 1:2 * k * m2) * Lk;
+      wk = sums(1:m2, :);
+      wkh = (wk * toH{k + 1}) .* ph(cols);
+      t = C * ((Lst(m2 + 1:2 * m2, cols) + sums(m2 + 1:end, :)) * toH{k + 1} + wkh);
+    else
+      wk = zeros(m2, numel(cols));
+      wkh = complex(wk);
+      t = C * (Lst(m2 + 1:2 * m2, cols) * toH{k + 1});
+    end
     gone = removed(:, cols) & t ~= 0;
-    gnew = (diag(1 ./ lam) * t) .* factor(:, cols);
+    gnew = t .* factor(:, cols);
     % The new generator terms cancel the removed terms of R exactly.
     t(gone) = 0;
-    Rh.c(:, cols) = t;
-    if ~any(gone(:))
-      continue;
+    Rh(:, cols) = t;
+    if any(gone(:))
+      % Each generator monomial is reached from every component it moves;
+      % the values agree for a symplectic map, and their mean is kept.
+      top = first(k + 2):first(k + 3) - 1;
+      counts = TB.gather{k} * gone(:);
+      Gh(top) = Gh(top) + ((TB.gather{k} * (gnew(:) .* gone(:))) ./ max(counts, 1)).';
+      % The field (-dG/dP_i, dG/dX_i) of the new degree: S_1 = :G: Z.
+      Vk = reshape(real(TB.field{k} * Gh(top).'), m2, numel(cols));
+      VG(1:m2, cols) = Vk;
+      Lst(1:m2, cols) = Vk;
+      wk = wk - Vk;
+      wkh = wkh - (Vk * toH{k + 1}) .* ph(cols);
+      Lst(3 * m2 + 1:4 * m2, cols) = Lst(3 * m2 + 1:4 * m2, cols) + LH * Vk;
     end
-    % Each generator monomial is reached from every component it moves;
-    % the values agree for a symplectic map, and their mean is kept.
-    tc = target(:, cols);
-    [u, ~, which] = unique(tc(gone));
-    sums = accumarray(which, gnew(gone));
-    counts = accumarray(which, 1);
-    Gh.c(1, u) = Gh.c(1, u) + (sums ./ counts).';
-    top = first(k + 2):first(k + 3) - 1;
-    % G o Rot: the h-basis coefficients times exp(i q.mu).
-    qtop = E(top, 1:2:m2) - E(top, 2:2:m2);
-    both = real(nf_linsub([Gh.c(1, top); Gh.c(1, top) .* exp(1i * (qtop * mu(:))).'], M.n, ...
-                          k + 1, toZ));
-    GZ.c(1, top) = both(1, :);
-    GpZ.c(1, top) = both(2, :);
+    Lst(m2 + 1:2 * m2, cols) = Lst(m2 + 1:2 * m2, cols) + real(wkh * toZ{k + 1});
+    if k < D && any(wk(:))
+      nfm(1, 1) = m2;
+      dmax = D - k + 1;
+      Lst(m2 + 1:2 * m2, first(k + 2):nc) = Lst(m2 + 1:2 * m2, first(k + 2):nc) + ...
+          subst(wk, nfm, [k k], innerc(:, 1:first(dmax + 2) - 2), ng, [1 dmax], [k + 1, D]);
+    end
   end
 
-  % A = Alin o exp(:G:) about the fixed point; R back in Z.
-  Ez = nf_transport(nf_zfield(GZ, m, D), x);
+  if D >= 2
+    Rz(:, first(3):nc) = real(Cinv * (Rh(:, first(3):nc) * TB.toZhigh));
+  end
+  % A = Alin o exp(:G:) about the fixed point, exp(:G:) Z = sum_p S_p / p!.
+  Ez = zeros(m2, nc);
+  Ez(:, 2:m2 + 1) = eye(m2);
+  for p = 1:D - 1
+    Ez = Ez + Lst((2 * p - 2) * m2 + 1:(2 * p - 1) * m2, :) / fact(p + 1);
+  end
   A = x;
-  A.c = Alin * Ez.c(1:m2, :) + zs;
+  A.c = Alin * Ez + zs;
   A.sz = [m2 1];
   R = x;
-  R.c = zeros(m2, first(D + 2) - 1);
-  R.c(:, 2:m2 + 1) = HZ.c(:, 2:m2 + 1);
-  if D >= 2
-    cols = first(3):first(D + 2) - 1;
-    R.c(:, cols) = real(Cinv * nf_linsub(Rh.c(:, cols), M.n, [2 D], toZ));
-  end
+  R.c = Rz;
   R.sz = [m2 1];
-  G = Gh;
+  G = x;
+  G.c = Gh;
+  G.d = D + 1;
+  G.sz = [1 1];
 
-  tune = tune_map(Rh, lam, nu, M.n, lead, m, D, E, first);
+  tune = tune_map(R, Rh, lam, nu, n, lead, m, D, TB);
   anh = nan(m, m);
   if D >= 3
-    anh = linear(tune);
-    anh = anh(:, 1:m);
+    anh = tune.c(:, 2:m + 1);
   end
   S = struct('tunes', nu, 'tune', tune, 'anh', anh, 'A', A, 'R', R, 'gen', G);
 end
@@ -300,39 +366,48 @@ function v = positive(v, name)
   v = double(v);
 end
 
-function check_symplectic(M, m, D, symptol)
+function check_symplectic(M, m, D, symptol, TB)
   % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
   % its degree D would need degree D+1 of M.
   m2 = 2 * m;
-  N = sum(M.n);
+  n = M.n(:);
+  nn = numel(n);
+  lead = find(cumsum(n) == m2, 1);
+  dJ = D - 1;
+  nf = [zeros(nn, 1), n];
+  nf(1, 1) = m2;
+  nj = [n(1:lead); zeros(nn - lead, 1)];
+  % Row (r-1)*m2 + c: d M_r / d z_c, the Jacobian row by row.
+  Jz = gradmat(M.c, nf, [0 D], nj, [0 dJ]);
+  % Jsym J_M: rows 2i-1 and 2i of J_M become rows 2i and -(2i-1).
+  blk = reshape(1:m2 * m2, m2, m2);
+  swap = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
+  sgn = 1 - 2 * (mod(1:m2, 2) == 0);
+  K = Jz(reshape(blk(:, swap), [], 1), :) .* reshape(ones(m2, 1) * sgn, [], 1);
+  Jt = Jz(reshape(blk.', [], 1), :);
+  nfp = [zeros(nn, 2), n];
+  nfp(1, 1:2) = [m2 m2];
+  W = polprod(Jt, nfp, [0 dJ], K, nfp, [0 dJ], [0 dJ]);
   Jsym = kron(eye(m), [0 1; -1 0]);
-  Jac = jacobian(M);
-  rows = reshape((0:m2 - 1) * N + (1:m2).', [], 1);
-  Jz = Jac;
-  Jz.c = Jac.c(sort(rows), :);
-  Jz.sz = [m2 m2];
-  if D >= 2
-    Jz = truncate(Jz, D - 1);
-  else
-    Jz = truncate(Jz, 0);
-  end
-  W = Jz.' * Jsym * Jz - Jsym;
+  W(:, 1) = W(:, 1) - reshape(Jsym.', [], 1);
   % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
   % coefficient of degree a of the Jacobian: the size of the products that
   % form it, and the scale of their rounding.
-  T = montab(W.n, W.d);
-  mags = zeros(1, W.d + 1);
-  for j = 0:W.d
-    cols = T.first(j + 1):T.first(j + 2) - 1;
-    mags(j + 1) = max(max(abs(Jz.c(:, cols))));
+  first = TB.first;
+  mags = zeros(1, dJ + 1);
+  wmax = zeros(1, dJ + 1);
+  cmax = max(abs(Jz), [], 1);
+  wcol = max(abs(W), [], 1);
+  for j = 0:dJ
+    c = first(j + 1):first(j + 2) - 1;
+    mags(j + 1) = max(cmax(c));
+    wmax(j + 1) = max(wcol(c));
   end
-  err = 0;
-  for j = 0:W.d
-    cols = T.first(j + 1):T.first(j + 2) - 1;
-    w = W.c(:, cols);
-    scale = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
-    err = max(err, max(abs(w(:))) / max(scale, realmin));
+  scale = zeros(1, dJ + 1);
+  for j = 0:dJ
+    scale(j + 1) = sum(mags(1:j + 1) .* mags(j + 1:-1:1));
   end
+  err = max(wmax ./ max(scale, realmin));
   if err > symptol
     error('polytrunc:normalform:symplectic', ['normalform: M is not symplectic to the tolerance ', ...
           '%g (a coefficient of J_M''*Jsym*J_M - Jsym reaches %g of the scale of its degree); normalform handles ', ...
@@ -356,28 +431,25 @@ function [Alin, lam, nu] = linear_modes(L, m)
           'eigenvalue %s has modulus %.15g, not 1; a normal form of rotations needs a stable ', ...
           'fixed point.'], num2str(ev(at), 15), abs(ev(at)));
   end
-  s = zeros(m2, 1);
-  for k = 1:m2
-    s(k) = real((W(:, k)' * Jsym * W(:, k)) / 2i);
-  end
+  s = real(sum(conj(W) .* (Jsym * W), 1).' / 2i);
   pick = find(s > 0 & imag(ev) ~= 0);
   if numel(pick) ~= m
     error('polytrunc:normalform:resonance', ['normalform: the linear part of M has a tune at 0 ', ...
           'or 1/2 or two equal tunes (eigenvalues %s); the normal form needs distinct tunes ', ...
           'off the integers and half-integers.'], num2str(ev.', 6));
   end
-  W = W(:, pick) ./ repmat(sqrt(s(pick)).', m2, 1);
+  W = W(:, pick) ./ sqrt(s(pick)).';
   ev = ev(pick);
   share = imag(conj(W(1:2:m2, :)) .* W(2:2:m2, :));   % planes-by-modes
   % All assignments, mode k to plane P(r, k), in lexicographic order, so
   % that of equal totals the first gives the lower planes to the first
   % modes.
   P = sortrows(perms(1:m));
+  totals = sum(share(P + m * (0:m - 1)), 2);
   best = -inf;
   for r = 1:size(P, 1)
-    total = sum(share(sub2ind([m m], P(r, :), 1:m)));
-    if total > best + 1e-12
-      best = total;
+    if totals(r) > best + 1e-12
+      best = totals(r);
       plane = P(r, :);
     end
   end
@@ -401,24 +473,18 @@ function [Alin, lam, nu] = linear_modes(L, m)
   lam(2:2:m2) = exp(-2i * pi * nu);
 end
 
-function check_resonances(nu, D, lattice, restol)
-  m = numel(nu);
+function check_resonances(nu, lattice, restol, TB)
   % Linear conditions first: they cannot be kept.
-  I = eye(m);
-  lin = [I; 2 * I];
-  for i = 1:m
-    for j = i + 1:m
-      lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
-    end
-  end
-  name = resonance_near(lin, nu, restol);
+  name = resonance_near(TB.reslin, nu, restol);
   if ~isempty(name)
     error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
           'of the resonance %s, where the linear part cannot be normalized; move the tunes.'], ...
           num2str(nu, 10), restol, name);
   end
-  a = resonance_vectors(m, D + 1);
-  a = a(~nf_inlattice(lattice, a), :);
+  a = TB.resvec;
+  if ~isempty(lattice)
+    a = a(~nf_inlattice(lattice, a), :);
+  end
   name = resonance_near(a, nu, restol);
   if ~isempty(name)
     error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
@@ -450,21 +516,6 @@ function row = resonance_row(a, nu, restol)
   end
 end
 
-function a = resonance_vectors(m, K)
-  % The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
-  % first non-zero entry positive).
-  g = cell(1, m);
-  [g{:}] = ndgrid(-K:K);
-  a = zeros(numel(g{1}), m);
-  for i = 1:m
-    a(:, i) = g{m + 1 - i}(:);
-  end
-  a = a(sum(abs(a), 2) <= K & any(a, 2), :);
-  [~, lead] = max(a ~= 0, [], 2);
-  sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
-  a = a(sgn > 0, :);
-end
-
 function zs = fixed_point(M, x, L, m2, D)
   % The fixed point z*(p) = M(z*(p), p) as a tpoly in p: the iteration
   % z <- z - (L - I)^-1 (M(z, p) - z) gains one degree in p per step.
@@ -485,59 +536,33 @@ function zs = fixed_point(M, x, L, m2, D)
   end
 end
 
-function t = degree_of_conjugated(HZ, GZ, GpZ, Rot, m, k, first)
-  % Degree k of R = exp(:G:)^-1 o H o exp(:G:) in Z, G of degrees 3..k.
-  % With H = Rot o T and G' = G o Rot (GpZ),
-  %   exp(:G:)^-1 o Rot = Rot o exp(:-G':),   T o exp(:G:) = Y,
-  % Y the transport of T along the flow of G (Lie series, no composition),
-  % and R = Rot o exp(:-G':) o Y: one composition, of its degree k only.
-  m2 = 2 * m;
-  n = HZ.n;
-  cols = first(k + 1):first(k + 2) - 1;
-  H = truncate(HZ, k);
-  if ~any(GZ.c(:))
-    t = H.c(:, cols);
-    return;
-  end
-  T = H;
-  T.c = Rot.' * H.c;
-  Y = nf_transport(nf_zfield(GZ, m, k), T);
-  V = nf_zfield(GpZ, m, k);
-  V.c = -V.c;
-  Einv = nf_transport(V, tpoly(n, k));
-  inner = Einv;
-  inner.c(1:m2, :) = Y.c;
-  nf = [zeros(numel(n), 1), n];
-  nf(1, 1) = m2;
-  t = Rot * subst(Einv.c(1:m2, :), nf, [0 k], inner.c, [n, n], [0 k], [k k]);
-end
-
-function tune = tune_map(Rh, lam, nu, n, lead, m, D, E, first)
+function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
   % In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
   % monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
-  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i.
-  m2 = 2 * m;
+  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i (the tables in TB.tune).
   nT = [m; n(lead + 1:end)];
-  TT = montab(nT, D - 1);
-  ET = TT.E;
-  ncols = first(D + 2) - 1;
-  Eb = E(1:ncols, :);
-  c = complex(zeros(m, size(ET, 1)));
+  TT = TB.tune;
+  nct = size(TT.weight, 1);
+  c = complex(zeros(m, nct));
   for j = 1:m
-    shift = zeros(1, m);
-    shift(j) = 1;
-    sel = find(all(Eb(:, 1:2:m2) - Eb(:, 2:2:m2) == repmat(shift, ncols, 1), 2));
-    jv = Eb(sel, 2:2:m2);
-    [ok, at] = nf_lookup([jv, Eb(sel, m2 + 1:end)], ET);
-    c(j, at(ok)) = Rh.c(2 * j - 1, sel(ok)) .* 2 .^ sum(jv(ok, :), 2).' / lam(2 * j - 1);
+    c(j, TT.at{j}) = Rh(2 * j - 1, TT.sel{j}) .* TT.scale{j} / lam(2 * j - 1);
   end
-  Ct = tpoly(c, nT, D - 1);
-  lg = log(Ct);
-  t = real(lg.c / (2i * pi));
+  % log c_j = log lambda_j + log(1 + delta), delta = c_j / lambda_j - 1
+  % without constant term: the series ends at the order D-1.
+  c(:, 1) = 0;
+  L = complex(zeros(m, nct));
+  for k = D - 1:-1:1
+    L(:, 1) = L(:, 1) + (-1) ^ (k + 1) / k;
+    L = tpolymul(L, c, nT, D - 1);
+  end
+  t = real(L / (2i * pi));
   t(:, 1) = nu(:);
-  weight = 2 * sum(ET(:, 1:m), 2) + sum(ET(:, m + 1:end), 2);
-  t(:, weight > D - 1) = 0;
-  tune = tpoly(t, nT, D - 1);
+  t(:, TT.weight > D - 1) = 0;
+  tune = Rz;
+  tune.c = t;
+  tune.n = nT;
+  tune.d = D - 1;
+  tune.sz = [m 1];
 end
 
 %!test

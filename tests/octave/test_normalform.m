@@ -15,6 +15,7 @@ function test_normalform()
   check_coupled_chromaticity();
   check_kept_resonances();
   check_three_planes_and_linear();
+  check_shapes_in_turn();
   check_errors();
   fprintf('normalform: all checks pass\n');
 end
@@ -99,6 +100,30 @@ function check_octupole()
     near(constant(S.tune), nu, 1e-14, [label, ': constant(tune)']);
     near(linear(S.A), eye(2), 1e-14, [label, ': A_lin']);
     check_identities(M, S, label);
+  end
+end
+
+function check_shapes_in_turn()
+  % Maps of six shapes (orders, planes, sub-vectors) in turn, twice over,
+  % more shapes than a session keeps tables for: every answer is the
+  % closed form of its own map, whatever came before.
+  k = 0.6;
+  two = [3, -6; -6, 3] * k / (8 * pi);
+  one = 3 * k / (8 * pi);
+  cases = {@() kick_after_rotation(0.28, k, 3, 3), one; ...
+           @() two_plane_octupole([0.31, 0.17], k, 5, true), two; ...
+           @() kick_after_rotation(0.28, k, 3, 6), one; ...
+           @() two_plane_octupole([0.31, 0.17], k, 5, true, [2; 2]), two; ...
+           @() kick_after_rotation(0.1234, k, 3, 4), one; ...
+           @() two_plane_octupole([0.17, 0.31], k, 4, false), two};
+  for pass = 1:2
+    for r = 1:size(cases, 1)
+      label = sprintf('shapes in turn, pass %d, case %d', pass, r);
+      M = cases{r, 1}();
+      S = normalform(M);
+      near(S.anh, cases{r, 2}, 1e-10, [label, ': anh']);
+      check_identities(M, S, label);
+    end
   end
 end
 
