@@ -8,14 +8,14 @@
 %   octave-cli --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/tpolymul_octave_bench.m')"
 
 runs = 15;
-rand("state", 1);
+rand('state', 1);
 cases = {
-  "one row n=6 D=10", 6, 10, 1;
-  "six rows n=6 D=8", 6, 8, 6;
-  "split 3+3 D=10", [3; 3], 10, 1;
+  'one row n=6 D=10', 6, 10, 1;
+  'six rows n=6 D=8', 6, 8, 6;
+  'split 3+3 D=10', [3; 3], 10, 1;
 };
-printf("%-20s %14s %14s %8s\n", "case", "tpolymul ms", "polprod ms", "ratio");
-for k = 1:rows(cases)
+fprintf('%-20s %14s %14s %8s\n', 'case', 'tpolymul ms', 'polprod ms', 'ratio');
+for k = 1:size(cases, 1)
   [label, n, D, K] = cases{k, :};
   M = ntrmsum(sum(n), 0, D);
   f = 2 * rand(K, M) - 1;
@@ -35,5 +35,5 @@ for k = 1:rows(cases)
     t(j, 2) = toc;
   end
   m = median(t);
-  printf("%-20s %14.3f %14.3f %8.2f\n", label, 1e3 * m(1), 1e3 * m(2), m(1) / m(2));
+  fprintf('%-20s %14.3f %14.3f %8.2f\n', label, 1e3 * m(1), 1e3 * m(2), m(1) / m(2));
 end
