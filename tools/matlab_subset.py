@@ -178,6 +178,42 @@ def own_names(code_lines):
     return names
 
 
+ASSERT = re.compile(r'(?<![.\w])assert\s*\(')
+
+
+def assert_with_value(codes, k):
+    """True when an assert call that starts on line k has a second argument
+    that is not a string: Octave's assert(observed, expected[, tol]), which
+    MATLAB reads as assert(condition, message)."""
+    for m in ASSERT.finditer(codes[k]):
+        text = codes[k][m.end():]
+        j = k
+        depth = 1
+        args = ['']
+        i = 0
+        while depth:
+            if i == len(text):
+                j += 1
+                if j >= len(codes) or j > k + 20:
+                    break
+                text = codes[j]
+                i = 0
+                continue
+            c = text[i]
+            if c in '([{':
+                depth += 1
+            elif c in ')]}':
+                depth -= 1
+            if depth == 1 and c == ',':
+                args.append('')
+            elif depth:
+                args[-1] += c
+            i += 1
+        if len(args) > 1 and args[1].strip() != "'s'":
+            return True
+    return False
+
+
 def check_file(path, shown):
     with open(path, encoding='utf-8', errors='replace') as f:
         lines = f.read().splitlines()
@@ -188,7 +224,8 @@ def check_file(path, shown):
             scanned.append(('', []))
         else:
             scanned.append(scanner.line(line))
-    names = own_names([code for code, _ in scanned])
+    codes = [code for code, _ in scanned]
+    names = own_names(codes)
     found = 0
     for k, (code, problems) in enumerate(scanned):
         problems = list(problems)
@@ -198,6 +235,8 @@ def check_file(path, shown):
         for m in FUNCTION_CALL.finditer(code):
             if m.group(1) not in names:
                 problems.append('Octave-only function ' + m.group(1))
+        if 'assert' not in names and assert_with_value(codes, k):
+            problems.append("Octave's assert(observed, expected) (use expect_near)")
         if problems:
             print('%s:%d: %s: %s' % (shown, k + 1, '; '.join(dict.fromkeys(problems)),
                                      lines[k].strip()))

@@ -41,6 +41,9 @@ CASES = [
     ('unwind_protect', 'Octave keyword'),
     ('v = f(x)(2);', 'indexing the result'),
     ('v = f(x){2};', 'indexing the result'),
+    ('assert(f(x), [1 2]);', "Octave's assert"),
+    ('assert(f(x), g(x), 1e-12);', "Octave's assert"),
+    ('assert(f(x), ...\n         [1 2]);', "Octave's assert"),
     ("s = 'it''s 100% done! #1 \"q\" x += 1';", None),
     ("t = a';  u = [a' 'str'];  w = {x 'y'};  z = a.';", None),
     ("v = x' * y';  r = s(1:end)';  q = [1 2]';", None),
@@ -51,6 +54,7 @@ CASES = [
     ("[~, col] = ismember(e, E, 'rows');", None),
     ('rows = 3;  n = rows + 1;', None),
     ("case 'x'", None),
+    ("assert(all(found));  assert(ok, 'x:y', 'message %d', 3);", None),
     ("names{end + 1} = 'x';  g = @(t) t';", None),
 ]
 
