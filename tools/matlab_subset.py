@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Finds Octave-only syntax in the MATLAB-language files that must run in
-MATLAB too, and prints each offending line as file:line: what: text.
+MATLAB too (and Octave's assert(observed, expected), which MATLAB reads as
+a condition and a message), and prints each offending line as
+file:line: what: text.
 
 usage: matlab_subset.py SOURCE_ROOT [FILE...]
 
