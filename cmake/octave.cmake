@@ -98,4 +98,12 @@ function(poly_add_octave_tests)
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.build_mex PROPERTIES LABELS octave TIMEOUT 1200)
   poly_add_octave_package_test()
+
+  # The MATLAB-language files that MATLAB runs too hold no Octave-only
+  # syntax; the check's own cases beside it.
+  add_test(NAME matlab_subset
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/matlab_subset.py ${CMAKE_SOURCE_DIR})
+  add_test(NAME matlab_subset.cases
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/matlab_subset_test.py)
+  set_tests_properties(matlab_subset matlab_subset.cases PROPERTIES LABELS matlab)
 endfunction()

@@ -54,9 +54,11 @@ function check_evaluate()
     [n, D] = cases{k, :};
     F = random_map(3, n, D);
     X = testrng(sum(n), 7) - 0.5;
-    assert(evaluate(F, X), by_definition(F, X), 1e-14);
+    expect_near(evaluate(F, X), by_definition(F, X), ...
+                sprintf('evaluate, n = %s, real points', mat2str(n)), 1e-14);
     Z = X + 1i * (testrng(size(X)) - 0.5);
-    assert(evaluate(F, Z), by_definition(F, Z), 1e-14);
+    expect_near(evaluate(F, Z), by_definition(F, Z), ...
+                sprintf('evaluate, n = %s, complex points', mat2str(n)), 1e-14);
   end
   F = random_map(6, 6, 8);
   X = testrng(6, 1500) - 0.5;
@@ -65,19 +67,21 @@ function check_evaluate()
   for k = 1:size(X, 2)
     M(:, k) = pows(X(:, k), n, [0 D]);
   end
-  assert(evaluate(F, X), C * M, 1e-13);
+  expect_near(evaluate(F, X), C * M, 'evaluate, 1500 points, against pows', 1e-13);
   % Other numeric classes of points are taken as their double values.
-  assert(evaluate(F, sparse(X(:, 1:3))), C * M(:, 1:3), 1e-13);
-  assert(evaluate(F, single([0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0])), ...
-         evaluate(F, [0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0]));
+  expect_near(evaluate(F, sparse(X(:, 1:3))), C * M(:, 1:3), 'evaluate at sparse points', 1e-13);
+  expect_near(evaluate(F, single([0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0])), ...
+              evaluate(F, [0.5 0.25; -0.5 0; 0 1; 1 1; -1 0.5; 0 0]), 'evaluate at single points');
   % No variables at all: the constants, at every point.
-  assert(evaluate(tpoly([5; 6], zeros(0, 1), 3), zeros(0, 4)), repmat([5; 6], 1, 4));
+  expect_near(evaluate(tpoly([5; 6], zeros(0, 1), 3), zeros(0, 4)), repmat([5; 6], 1, 4), ...
+              'evaluate, no variables');
   % A real map at one point of a 2-by-3 array keeps the shape, entries
   % row by row.
   C = testrng(6, ntrmsum(2, 0, 2));
   F = tpoly(C, 2, 2, [2 3]);
   v = C * pows([0.3; -0.6], 2, [0 2]);
-  assert(evaluate(F, [0.3; -0.6]), reshape(v, 3, 2).', 1e-15);
+  expect_near(evaluate(F, [0.3; -0.6]), reshape(v, 3, 2).', ...
+              'evaluate a 2-by-3 array at one point', 1e-15);
 end
 
 function check_compose()
@@ -101,7 +105,7 @@ function check_compose()
   for k = 1:4
     Y = h(Y);
   end
-  assert(evaluate(G, X), Y, 1e-13);
+  expect_near(evaluate(G, X), Y, 'Henon map composed four times', 1e-13);
 
   % Maps without constant parts: the composition agrees with evaluating
   % one map at the values of the other up to the truncated tail, cubic
@@ -110,7 +114,7 @@ function check_compose()
   G = random_map(3, [1; 2], 2, true);
   H = compose(F, G);
   [~, nH] = coeffs(H);
-  assert(nH, [1; 2]);
+  expect_near(nH, [1; 2], 'sub-vectors of a composition');
   sizes = [1e-2 1e-3];
   err = zeros(size(sizes));
   X = testrng(3, 5) - 0.5;
@@ -124,7 +128,8 @@ function check_compose()
   L = tpoly([coeffs(L), zeros(3, ntrmsum(3, 0, 4) - 4)], [1; 2], 4);
   F = random_map(2, [2; 1], 4);
   X = testrng(3, 6) - 0.5;
-  assert(evaluate(compose(F, L), X), evaluate(F, evaluate(L, X)), 1e-14);
+  expect_near(evaluate(compose(F, L), X), evaluate(F, evaluate(L, X)), ...
+              'composition with a map of degree 1', 1e-14);
 end
 
 function check_translate()
@@ -132,8 +137,10 @@ function check_translate()
     F = random_map(2, n{1}, 5);
     a = testrng(sum(n{1}), 1) - 0.5;
     X = testrng(sum(n{1}), 6) - 0.5;
-    assert(evaluate(translate(F, a), X), evaluate(F, X + a), 1e-13);
-    assert(coeffs(translate(translate(F, a), -a)), coeffs(F), 1e-13);
+    expect_near(evaluate(translate(F, a), X), evaluate(F, X + a), ...
+                sprintf('translate, n = %s', mat2str(n{1})), 1e-13);
+    expect_near(coeffs(translate(translate(F, a), -a)), coeffs(F), ...
+                sprintf('translate there and back, n = %s', mat2str(n{1})), 1e-13);
   end
 end
 
@@ -142,7 +149,7 @@ function check_derivatives()
   % order 4 and the points are of order 1.
   F = random_map(2, [2; 1], 4);
   J = jacobian(F);
-  assert(size(J), [2 3]);
+  expect_near(size(J), [2 3], 'size of the Jacobian');
   X = testrng(3, 4) - 0.5;
   step = 1e-5;
   for k = 1:size(X, 2)
@@ -151,10 +158,11 @@ function check_derivatives()
       e = zeros(3, 1);
       e(v) = step;
       fd = (evaluate(F, X(:, k) + e) - evaluate(F, X(:, k) - e)) / (2 * step);
-      assert(Jx(:, v), fd, 1e-9);
+      expect_near(Jx(:, v), fd, sprintf('Jacobian column %d, central differences', v), 1e-9);
       % deriv by one variable is that column of the Jacobian (below the
       % order, where both are exact).
-      assert(evaluate(deriv(F, v), X(:, k)), Jx(:, v), 1e-14);
+      expect_near(evaluate(deriv(F, v), X(:, k)), Jx(:, v), ...
+                  sprintf('deriv by x%d, Jacobian column', v), 1e-14);
     end
   end
   % integ: its derivative gives F back without the top degree, and it
@@ -164,10 +172,11 @@ function check_derivatives()
   for v = 1:3
     I = integ(F, v);
     back = coeffs(deriv(I, v));
-    assert(back(:, 1:top - 1), C(:, 1:top - 1), 1e-15);
+    expect_near(back(:, 1:top - 1), C(:, 1:top - 1), sprintf('deriv of integ by x%d', v), 1e-15);
     X0 = X;
     X0(v, :) = 0;
-    assert(evaluate(I, X0), zeros(2, size(X, 2)), 1e-16);
+    expect_near(evaluate(I, X0), zeros(2, size(X, 2)), ...
+                sprintf('integ by x%d where x%d = 0', v, v), 1e-16);
   end
 end
 
@@ -180,10 +189,11 @@ function check_flow()
     C = zeros(N, ntrmsum(N, 0, D));
     C(:, 2:N + 1) = A;
     [P, ~, dP] = coeffs(flow(tpoly(C, n, D), T));
-    assert(dP, D);
-    assert(P(:, 2:N + 1), expm(T * A), 1e-13);
+    expect_near(dP, D, 'order of a flow');
+    expect_near(P(:, 2:N + 1), expm(T * A), ...
+                sprintf('linear flow, n = %s, against expm', mat2str(n)), 1e-13);
     P(:, 2:N + 1) = 0;
-    assert(P, zeros(size(P)), 1e-14);
+    expect_near(P, zeros(size(P)), sprintf('linear flow, n = %s, other terms', mat2str(n)), 1e-14);
   end
   % The group law phi_S o phi_T = phi_(S+T) for a quadratic field without
   % constant part (no term lost to the truncation on the left).
@@ -191,10 +201,11 @@ function check_flow()
   Gc = coeffs(G);
   Gc(:, ntrmsum(3, 0, 2) + 1:end) = 0;
   G = tpoly(Gc, [2; 1], 6);
-  assert(coeffs(compose(flow(G, 0.3), flow(G, 0.5))), coeffs(flow(G, 0.8)), 1e-12);
+  expect_near(coeffs(compose(flow(G, 0.3), flow(G, 0.5))), coeffs(flow(G, 0.8)), ...
+              'group law of the flow', 1e-12);
   % flow(G, T, F) is F composed with the flow.
   F = random_map(2, [2; 1], 6, true);
-  assert(coeffs(flow(G, 0.4, F)), coeffs(compose(F, flow(G, 0.4))), 1e-12);
+  expect_near(coeffs(flow(G, 0.4, F)), coeffs(compose(F, flow(G, 0.4))), 'flow(G, T, F)', 1e-12);
 end
 
 function check_mapinv()
@@ -211,8 +222,8 @@ function check_mapinv()
     F = tpoly(Fc, n, D);
     G = mapinv(F);
     I = coeffs(tpoly(n, D));
-    assert(coeffs(compose(F, G)), I, 1e-12);
-    assert(coeffs(compose(G, F)), I, 1e-12);
+    expect_near(coeffs(compose(F, G)), I, sprintf('F o mapinv(F), n = %s', mat2str(n)), 1e-12);
+    expect_near(coeffs(compose(G, F)), I, sprintf('mapinv(F) o F, n = %s', mat2str(n)), 1e-12);
   end
   % Two mapped variables and the parameters (p1 | p2): F depends on them
   % at every degree, also linearly.
@@ -224,9 +235,9 @@ function check_mapinv()
   G = mapinv(F);
   I = coeffs(tpoly(n, 5));
   FP = tpoly([Fc; I(3:4, :)], n, 5);     % (F(x, p), p)
-  assert(coeffs(compose(G, FP)), I(1:2, :), 1e-12);
+  expect_near(coeffs(compose(G, FP)), I(1:2, :), 'mapinv with parameters, G(F(x, p), p)', 1e-12);
   GP = tpoly([coeffs(G); I(3:4, :)], n, 5);
-  assert(coeffs(compose(F, GP)), I(1:2, :), 1e-12);
+  expect_near(coeffs(compose(F, GP)), I(1:2, :), 'mapinv with parameters, F(G(y, p), p)', 1e-12);
 end
 
 function check_bracket()
@@ -238,8 +249,9 @@ function check_bracket()
     h = random_map(2, n{1}, 5);
     left = coeffs(lie(lie(h, Y), X)) - coeffs(lie(lie(h, X), Y));
     Z = liebracket(X, Y);
-    assert(left, coeffs(lie(h, Z)), 1e-13);
-    assert(coeffs(liebracket(Y, X)), -coeffs(Z), 1e-15);
+    expect_near(left, coeffs(lie(h, Z)), sprintf('bracket identity, n = %s', mat2str(n{1})), 1e-13);
+    expect_near(coeffs(liebracket(Y, X)), -coeffs(Z), ...
+                sprintf('bracket antisymmetric, n = %s', mat2str(n{1})), 1e-15);
   end
 end
 
@@ -255,24 +267,28 @@ function check_complex_promotion()
   L = tpoly(L, [2; 1], 3);
   H = compose(F, L);
   assert(~isreal(coeffs(H)));
-  assert(evaluate(H, X), by_definition(F, evaluate(L, X)), 1e-14);
+  expect_near(evaluate(H, X), by_definition(F, evaluate(L, X)), ...
+              'real map composed with a complex one', 1e-14);
   % lie is linear in the field: along G1 + i G2 it is lie(F, G1) + i lie(F, G2).
   G1 = random_map(3, [2; 1], 3);
   G2 = random_map(3, [2; 1], 3);
   Gz = tpoly(coeffs(G1) + 1i * coeffs(G2), [2; 1], 3);
-  assert(coeffs(lie(F, Gz)), coeffs(lie(F, G1)) + 1i * coeffs(lie(F, G2)), 1e-15);
+  expect_near(coeffs(lie(F, Gz)), coeffs(lie(F, G1)) + 1i * coeffs(lie(F, G2)), ...
+              'lie along a complex field', 1e-15);
   % flow of x' = i x: exp(i T) x.
   C = zeros(1, ntrmsum(1, 0, 3));
   C(2) = 1i;
   P = coeffs(flow(tpoly(C, 1, 3), 0.7));
-  assert(P(2), exp(0.7i), 1e-15);
+  expect_near(P(2), exp(0.7i), 'flow of x'' = i x', 1e-15);
   % translate to a complex point; evaluate a real map at complex points.
   a = [0.1i; -0.2; 0.3 + 0.1i];
-  assert(evaluate(translate(F, a), X), by_definition(F, X + a), 1e-14);
+  expect_near(evaluate(translate(F, a), X), by_definition(F, X + a), ...
+              'translate to a complex point', 1e-14);
   % A complex map composed with a real linear one.
   Fz = tpoly(coeffs(F) * (1 + 2i), [2; 1], 3);
   Lr = tpoly(real(coeffs(L)), [2; 1], 3);
-  assert(evaluate(compose(Fz, Lr), X), by_definition(Fz, evaluate(Lr, X)), 1e-14);
+  expect_near(evaluate(compose(Fz, Lr), X), by_definition(Fz, evaluate(Lr, X)), ...
+              'complex map composed with a real one', 1e-14);
 end
 
 function check_errors()
@@ -369,23 +385,24 @@ function check_entry_order()
   X = testrng(3, 5) - 0.5;
   % evaluate: numel(F)-by-K, row j the values of F(j); one point: the shape.
   V = evaluate(F, X);
-  assert(size(V), [p * q, 5]);
-  assert(V, by_definition(tpoly(C(lin, :), n, D), X), 1e-14);
+  expect_near(size(V), [p * q, 5], 'evaluate of a 2-by-3 array, size');
+  expect_near(V, by_definition(tpoly(C(lin, :), n, D), X), ...
+              'evaluate of a 2-by-3 array, rows in F(:) order', 1e-14);
   V1 = evaluate(F, X(:, 1));
-  assert(size(V1), [p q]);
-  assert(V1(:), V(:, 1), 1e-15);
+  expect_near(size(V1), [p q], 'evaluate of a 2-by-3 array at one point, size');
+  expect_near(V1(:), V(:, 1), 'evaluate of a 2-by-3 array at one point', 1e-15);
   % jacobian: row j the gradient of F(j), and constant(J) is linear(F).
   J = jacobian(F);
-  assert(size(J), [p * q, 3]);
-  assert(constant(J), linear(F));
-  assert(constant(J), C(lin, 2:4));
+  expect_near(size(J), [p * q, 3], 'jacobian of a 2-by-3 array, size');
+  expect_near(constant(J), linear(F), 'constant(jacobian) and linear');
+  expect_near(constant(J), C(lin, 2:4), 'constant(jacobian) and the coefficients');
   step = 1e-5;
   Jx = evaluate(J, X(:, 2));
   for v = 1:3
     e = zeros(3, 1);
     e(v) = step;
     fd = (evaluate(F, X(:, 2) + e) - evaluate(F, X(:, 2) - e)) / (2 * step);
-    assert(Jx(:, v), fd(:), 1e-9);
+    expect_near(Jx(:, v), fd(:), sprintf('jacobian of a 2-by-3 array, column %d', v), 1e-9);
   end
   % compose: x_k takes G(k) of a 2-by-2 G, the same as G(:).
   x = tpoly(4, D);
@@ -395,37 +412,40 @@ function check_entry_order()
   Gc(:, 1) = 0;
   G = tpoly(Gc, 4, D, [2 2]);
   Gcol = tpoly(Gc(linear_rows(2, 2), :), 4, D);
-  assert(coeffs(compose(H, G)), coeffs(compose(H, Gcol)));
+  expect_near(coeffs(compose(H, G)), coeffs(compose(H, Gcol)), 'compose with a 2-by-2 inner map');
   X4 = 1e-3 * (testrng(4, 3) - 0.5);
   % exact for degrees <= D, and degree D+1.. terms of size 1e-12 at 1e-3
-  assert(evaluate(compose(H, G), X4), by_definition(H, evaluate(G, X4)), 1e-11);
+  expect_near(evaluate(compose(H, G), X4), by_definition(H, evaluate(G, X4)), ...
+              'compose with a 2-by-2 inner map, at points', 1e-11);
   % lie: the component along x_v is G(v).
   Fs = tpoly(testrng(1, ntrmsum(4, 0, D)) - 0.5, 4, D);
-  assert(coeffs(lie(Fs, G)), coeffs(lie(Fs, Gcol)));
+  expect_near(coeffs(lie(Fs, G)), coeffs(lie(Fs, Gcol)), 'lie along a 2-by-2 field');
   lin4 = zeros(1, ntrmsum(4, 0, D));
   lin4(2:5) = [1 10 100 1000];
   % the derivative of x1 + 10 x2 + 100 x3 + 1000 x4 along G is
   % G(1) + 10 G(2) + 100 G(3) + 1000 G(4), entries of G(:)
   expected = [1 10 100 1000] * Gc(linear_rows(2, 2), :);
-  assert(coeffs(lie(tpoly(lin4, 4, D), G)), expected, 1e-14);
+  expect_near(coeffs(lie(tpoly(lin4, 4, D), G)), expected, ...
+              'lie of a linear function along a 2-by-2 field', 1e-14);
   % liebracket of matrix-shaped fields: the bracket of the columns.
   Y = tpoly(testrng(4, ntrmsum(4, 0, D)) - 0.5, 4, D, [2 2]);
   Yc = coeffs(Y);
   Ycol = tpoly(Yc(linear_rows(2, 2), :), 4, D);
-  assert(coeffs(liebracket(G, Y)), coeffs(liebracket(Gcol, Ycol)));
+  expect_near(coeffs(liebracket(G, Y)), coeffs(liebracket(Gcol, Ycol)), ...
+              'liebracket of 2-by-2 fields');
   % mapinv: component k is F(k); the inverse is a column.
   Mc = Gc;
   Mc(:, 2:5) = Mc(:, 2:5) + 2 * eye(4);
   M = tpoly(Mc, 4, D, [2 2]);
   Minv = mapinv(M);
-  assert(size(Minv), [4 1]);
+  expect_near(size(Minv), [4 1], 'size of mapinv of a 2-by-2 map');
   Mcol = tpoly(Mc(linear_rows(2, 2), :), 4, D);
-  assert(coeffs(compose(Minv, Mcol)), coeffs(x), 1e-12);
+  expect_near(coeffs(compose(Minv, Mcol)), coeffs(x), 'mapinv of a 2-by-2 map, on the left', 1e-12);
   % M(Minv(y)) = y with F(k) = y_k, stored row by row
   I = coeffs(x);
   E = zeros(size(I));
   E(linear_rows(2, 2), :) = I;
-  assert(coeffs(compose(M, Minv)), E, 1e-12);
+  expect_near(coeffs(compose(M, Minv)), E, 'mapinv of a 2-by-2 map, on the right', 1e-12);
 end
 
 function check_no_variables()
@@ -433,22 +453,24 @@ function check_no_variables()
   % constants: every map function takes it.
   for n = {zeros(0, 1), 0, [0; 0]}
     F = tpoly([5; 6], n{1}, 3);
-    assert(evaluate(F, zeros(0, 4)), repmat([5; 6], 1, 4));
-    assert(evaluate(F, zeros(0, 1)), [5; 6]);
+    expect_near(evaluate(F, zeros(0, 4)), repmat([5; 6], 1, 4), ...
+                'evaluate at four points, no variables');
+    expect_near(evaluate(F, zeros(0, 1)), [5; 6], 'evaluate at one point, no variables');
     J = jacobian(F);
-    assert(size(J), [2 0]);
-    assert(coeffs(translate(F, zeros(0, 1))), [5; 6]);
+    expect_near(size(J), [2 0], 'jacobian size, no variables');
+    expect_near(coeffs(translate(F, zeros(0, 1))), [5; 6], 'translate, no variables');
     E = tpoly(zeros(0, 1), n{1}, 3);
-    assert(coeffs(lie(F, E)), [0; 0]);
-    assert(size(liebracket(E, E)), [0 1]);
-    assert(size(mapinv(E)), [0 1]);
+    expect_near(coeffs(lie(F, E)), [0; 0], 'lie along a field of no components');
+    expect_near(size(liebracket(E, E)), [0 1], 'liebracket of no components');
+    expect_near(size(mapinv(E)), [0 1], 'mapinv of no components');
     % F of no variables after any inner map of no components: its constants
     % over the inner map's variables.
-    assert(coeffs(compose(F, tpoly(zeros(0, 3), 1, 2))), [5 0 0; 6 0 0]);
+    expect_near(coeffs(compose(F, tpoly(zeros(0, 3), 1, 2))), [5 0 0; 6 0 0], ...
+                'compose into an inner map of no components');
     % an inner map of constants into a map with variables: the value there
     x = tpoly(2, 3);
     K = compose(1 + x(1) * x(2) + x(2)^3, tpoly([2; 3], n{1}, 3));
-    assert(coeffs(K), 1 + 2 * 3 + 27);
+    expect_near(coeffs(K), 1 + 2 * 3 + 27, 'compose with an inner map of constants');
   end
 end
 

@@ -12,7 +12,7 @@ function test_tpoly_misuse(varargin)
   % (host_argument), and the count of arguments of operators and built-in
   % overloads, which the host checks as for the built-in (fixed_arity).
   verbose = nargin > 0 && strcmp(varargin{1}, 'verbose');
-  folder = fileparts(which('@tpoly/tpoly'));
+  folder = fileparts(which('tpoly'));
   if isempty(folder)
     error('test_tpoly_misuse:missing', 'the @tpoly class folder is not on the path');
   end

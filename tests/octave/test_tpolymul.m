@@ -3,15 +3,15 @@ function test_tpolymul()
   % from exponent vectors (real, complex and mixed, a 1-row operand against
   % many rows, several sub-vectors with empty ones, D = 0, no variables),
   % the same results after clear tpolymul, and the messages.
-  expect_equal(tpolymul([1 1 0], [1 -1 0], 1, 2), [1 0 -1], "(1 + x)(1 - x)");
+  expect_equal(tpolymul([1 1 0], [1 -1 0], 1, 2), [1 0 -1], '(1 + x)(1 - x)');
   expect_equal(tpolymul([0 1 0 0 0 0 0 0 0 0], [0 0 0 1 0 0 0 0 0 0], [2; 1], 2), ...
-               [0 0 0 0 0 0 0 1 0 0], "x1 * x3 over x1 x2 | x3");
-  expect_equal(tpolymul([1 1 0], [0 1 0; 2 0 0], 1, 2), [0 1 1; 2 2 0], "one f, two g");
-  expect_equal(tpolymul([1 2i 0], [3 -1 0], 1, 2), [3, -1+6i, -2i], "(1 + 2i x)(3 - x)");
-  expect_equal(tpolymul(3, 5, zeros(0, 1), 4), 15, "no variables");
-  expect_equal(size(tpolymul(zeros(0, 3), [1 1 0], 1, 2)), [0 3], "no rows");
+               [0 0 0 0 0 0 0 1 0 0], 'x1 * x3 over x1 x2 | x3');
+  expect_equal(tpolymul([1 1 0], [0 1 0; 2 0 0], 1, 2), [0 1 1; 2 2 0], 'one f, two g');
+  expect_equal(tpolymul([1 2i 0], [3 -1 0], 1, 2), [3, -1+6i, -2i], '(1 + 2i x)(3 - x)');
+  expect_equal(tpolymul(3, 5, zeros(0, 1), 4), 15, 'no variables');
+  expect_equal(size(tpolymul(zeros(0, 3), [1 1 0], 1, 2)), [0 3], 'no rows');
 
-  rand("state", 14);
+  testrng('seed', 14);
   % lengths, D, rows of f, rows of g, f complex, g complex
   cases = {
     6, 3, 1, 1, false, false;
@@ -25,36 +25,36 @@ function test_tpolymul()
     4, 0, 3, 3, true, false;
     [2; 2], 1, 1, 1, false, true;
   };
-  for k = 1:rows(cases)
+  for k = 1:size(cases, 1)
     [n, D, fr, gr, fc, gc] = cases{k, :};
     M = ntrmsum(sum(n), [0 D]);
     f = whole_numbers(fr, M, fc);
     g = whole_numbers(gr, M, gc);
-    label = sprintf("case %d", k);
+    label = sprintf('case %d', k);
     h = tpolymul(f, g, n, D);
     expect_equal(narrowed(h), narrowed(slow_tpolymul(f, g, n, D)), label);
     clear tpolymul;
-    expect_equal(tpolymul(f, g, n, D), h, [label ", after clear tpolymul"]);
+    expect_equal(tpolymul(f, g, n, D), h, [label ', after clear tpolymul']);
   end
 
-  in = "ERROR: In tpolymul(f,g,n,D), ";
+  in = 'ERROR: In tpolymul(f,g,n,D), ';
   ok = {[1 1 0], [1 -1 0], 1, 2};
   cases = {
-    {1, "abc"}, "ERROR: Arguments of tpolymul must be numeric.";
-    {2, int32([1 1 0])}, "ERROR: Arguments of tpolymul must be double.";
-    {3, 1i}, "ERROR: Arguments of tpolymul must be real.";
-    {3, [1 0]}, [in "n must be a column vector."];
-    {3, -1}, [in "elements of n must be >= 0."];
-    {3, 1.5}, [in "elements of n must be whole numbers."];
-    {3, [60; 41]}, [in "n has more than 100 variables."];
-    {4, [0 2]}, [in "D must be a scalar."];
-    {4, 51}, [in "D must be a whole number from 0 to 50."];
-    {1, [1 1]}, [in "f must have 3 columns, not 2."];
-    {2, ones(1, 4)}, [in "g must have 3 columns, not 4."];
+    {1, 'abc'}, 'ERROR: Arguments of tpolymul must be numeric.';
+    {2, int32([1 1 0])}, 'ERROR: Arguments of tpolymul must be double.';
+    {3, 1i}, 'ERROR: Arguments of tpolymul must be real.';
+    {3, [1 0]}, [in 'n must be a column vector.'];
+    {3, -1}, [in 'elements of n must be >= 0.'];
+    {3, 1.5}, [in 'elements of n must be whole numbers.'];
+    {3, [60; 41]}, [in 'n has more than 100 variables.'];
+    {4, [0 2]}, [in 'D must be a scalar.'];
+    {4, 51}, [in 'D must be a whole number from 0 to 50.'];
+    {1, [1 1]}, [in 'f must have 3 columns, not 2.'];
+    {2, ones(1, 4)}, [in 'g must have 3 columns, not 4.'];
     {1, ones(2, 3), 2, ones(3, 3)}, ...
-      [in "f and g must have the same number of rows, or one of them 1 row."];
+      [in 'f and g must have the same number of rows, or one of them 1 row.'];
   };
-  for k = 1:rows(cases)
+  for k = 1:size(cases, 1)
     args = ok;
     change = cases{k, 1};
     for c = 1:2:numel(change)
@@ -62,14 +62,14 @@ function test_tpolymul()
     end
     expect_error(@() tpolymul(args{:}), cases{k, 2});
   end
-  expect_error(@() tpolymul(ok{1:3}), "ERROR: tpolymul requires 4 inputs.");
-  expect_error(@() call_outputs(2, @tpolymul, ok{:}), "ERROR: tpolymul has only 1 output.");
+  expect_error(@() tpolymul(ok{1:3}), 'ERROR: tpolymul requires 4 inputs.');
+  expect_error(@() call_outputs(2, @tpolymul, ok{:}), 'ERROR: tpolymul has only 1 output.');
 end
 
 function x = whole_numbers(r, c, complex)
-  x = randi([-3 3], r, c);
+  x = testrandi([-3 3], r, c);
   if complex
-    x = x + 1i * randi([-3 3], r, c);
+    x = x + 1i * testrandi([-3 3], r, c);
   end
 end
 
@@ -77,16 +77,16 @@ function h = slow_tpolymul(f, g, n, D)
   % Every pair of columns whose monomials multiply to degree D or less adds
   % the product of their coefficients, row by row, at the product's column.
   E = reduced_exponents(n, 0, D);
-  K = max(rows(f), rows(g));
-  f = repmat(f, K / rows(f), 1);
-  g = repmat(g, K / rows(g), 1);
-  h = zeros(K, rows(E));
-  for a = 1:rows(E)
-    for b = 1:rows(E)
+  K = max(size(f, 1), size(g, 1));
+  f = repmat(f, K / size(f, 1), 1);
+  g = repmat(g, K / size(g, 1), 1);
+  h = zeros(K, size(E, 1));
+  for a = 1:size(E, 1)
+    for b = 1:size(E, 1)
       e = E(a, :) + E(b, :);
       if sum(e) <= D
-        [~, col] = ismember(e, E, "rows");
-        h(:, col) += f(:, a) .* g(:, b);
+        [~, col] = ismember(e, E, 'rows');
+        h(:, col) = h(:, col) + f(:, a) .* g(:, b);
       end
     end
   end
