@@ -19,6 +19,19 @@ function F = mtimes(F, G)
   end
   fobj = isobject(F);
   gobj = isobject(G);
+  if fobj && gobj
+    % Two single entries alike in order and sub-vectors: the product of
+    % times, with its test, without a second dispatch.
+    try
+      same = all([F.d, F.sz, F.n.', G.sz] == [G.d, 1, 1, G.n.', 1, 1]);
+    catch
+      same = false;
+    end
+    if same
+      F.c = tpolymul(F.c, G.c, F.n, F.d);
+      return
+    end
+  end
   if fobj
     fsz = F.sz;
   else
