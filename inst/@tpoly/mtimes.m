@@ -124,3 +124,10 @@ end
 %!   assert (constant (F ^ 2), [7 10; 15 22]);
 %! end
 %!error <not with a char array> tpoly (2, 1) * 'a'
+%!test
+%! % single entries: the product cut at the smaller order, as .*
+%! x = tpoly (1, 3);
+%! y = tpoly (1, 1);
+%! assert ([order((1 + x) * (1 + y)), coeffs((1 + x) * (1 + y))], [1, 1 2]);
+%! assert (coeffs ((1 + x) * x), [0 1 1 0]);
+%!error <different sub-vectors> tpoly ([0 1], 1, 1) * tpoly ([0 1], [1; 0], 1)

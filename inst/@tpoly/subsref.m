@@ -67,3 +67,26 @@ end
 %!error <index it with positive integers> tpoly (2, 1)(1.5)
 %!error <F is 2x1> tpoly (2, 1)(3)
 %!error <indexed with \(\)> tpoly (2, 1).c
+%!test
+%! % one entry of a column and of a row, by every form of index: entry k
+%! % has constant part k
+%! C = (1:3).' * [1 0 0] + [0 0 1];
+%! for sz = {[3 1], [1 3]}
+%!   F = tpoly (C, 2, 1, sz{1});
+%!   for idx = {2, 3, logical([0 1]), [false false true], int8(2)}
+%!     E = F(idx{1});
+%!     k = double ((1:3)(idx{1}));
+%!     assert (size (E), [1 1]);
+%!     assert (coeffs (E), [k 0 1]);
+%!   end
+%!   assert (coeffs (F(end)), [3 0 1]);
+%! end
+%! % several entries of a column keep the orientation of the index rules
+%! F = tpoly (C, 2, 1);
+%! assert (size (F([1 3])), [2 1]);
+%! assert (size (F([1 2; 3 1])), [2 2]);
+%! assert (coeffs (F([3; 1])), C([3 1], :));
+%! assert (size (tpoly (C(1, :), 2, 1)(':')), [1 1]);
+%!error <F is 3x1> tpoly (3, 1)(4)
+%!error <F is 1x3> tpoly (3, 1).'(0)
+%!error <F is 3x1> tpoly (3, 1)(true (1, 4))
