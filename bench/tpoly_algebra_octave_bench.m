@@ -1,5 +1,5 @@
-function tpoly_algebra_octave_bench(runs)
-  % tpoly_algebra_octave_bench([runs]): arithmetic and elementary functions
+function tpoly_algebra_octave_bench(runs, tables)
+  % tpoly_algebra_octave_bench([runs[, tables]]): arithmetic and elementary functions
   % of the tpoly class end to end in Octave, each against the plug-in calls
   % it makes, made directly with the same arguments in the same run
   % (median over the runs, default 7, of batches of calls; the operation
@@ -14,12 +14,22 @@ function tpoly_algebra_octave_bench(runs)
   % last, as they do. The lines "tpolymul in a function" and "order(F),
   % tpolymul" show what the call costs inside a function, or after a
   % trivial method: the floor of any layer written in the language.
+  % The first table sets each operation on a small map against the floor
+  % of the host, measured in the same run: an empty m-file function called
+  % from inside a function (for indexing, + and -), the bare plug-in call
+  % the operation makes (.*, * and compose), one bare tpolymul call (the
+  % elementary functions); each ratio is printed with its target.
+  % tables = 'floors' prints the first table only.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_algebra_octave_bench"
   if nargin < 1
     runs = 7;
   end
   rand('seed', 7);
+  bench_floors(runs);
+  if nargin > 1 && strcmp(tables, 'floors')
+    return
+  end
   fprintf('%-24s %10s %10s %7s %9s  %s\n', 'operation', 'op us', 'calls us', 'ratio', 'extra us', ...
           'plug-in calls');
   bench_map('small', 2, 3, 1, 400, runs);
@@ -127,4 +137,144 @@ function [t, tb] = alternate(op, base, batch, runs)
   end
   t = median(a) - median(e);
   tb = median(b) - median(e);
+end
+
+function bench_floors(runs)
+  % Loops written out in one function, so that every call is made from
+  % inside a function, as in the code that uses the class; the floor and
+  % the operation alternate batch by batch.
+  folder = tempname();
+  mkdir(folder);
+  fid = fopen(fullfile(folder, 'bench_empty_function.m'), 'w');
+  fprintf(fid, 'function y = bench_empty_function(x)\n  y = x;\nend\n');
+  fclose(fid);
+  addpath(folder);
+  cleanup = onCleanup(@() remove_folder(folder));
+  x = tpoly(2, 3);
+  a = 0.5 + x(1) - 0.25 * x(2) + 0.3 * x(1) .* x(2);
+  b = 0.25 - x(2) + 0.5 * x(1) .* x(1);
+  ac = coeffs(a);
+  bc = coeffs(b);
+  H = [1 + x(2) - 1.4 * x(1) .* x(1); 0.3 * x(1)];
+  hc = coeffs(H);
+  names = {'x(1)', 'a + b', 'a - b', 'a .* b', 'a * b', 'compose(H, H)', 'sin(a)', ...
+           'cos(a)', 'tan(a)', 'exp(a)', 'log(a)', 'sqrt(a)', 'sinh(a)', 'cosh(a)', ...
+           'tanh(a)', 'asin(a)', 'acos(a)', 'atan(a)'};
+  % floor: 1 the empty function, 2 tpolymul, 3 subst
+  floors = [1 1 1 2 2 3 2 2 2 2 2 2 2 2 2 2 2 2];
+  targets = [3 3 3 2.5 2.5 2.5 6 6 6 6 6 6 6 6 6 6 6 6];
+  floor_names = {'empty m-file function', 'bare tpolymul', 'bare subst'};
+  batch = 300;
+  fprintf('small map, 2 variables, order 3: operation against the floor of the host\n');
+  fprintf('  %-16s %9s %9s %7s %7s  %s\n', 'operation', 'op us', 'floor us', 'ratio', 'target', ...
+          'floor');
+  for k = 1:numel(names)
+    t = zeros(runs, 1);
+    tf = zeros(runs, 1);
+    for r = 1:runs
+      tic;
+      switch floors(k)
+        case 1
+          for j = 1:batch
+            y = bench_empty_function(a);
+          end
+        case 2
+          for j = 1:batch
+            y = tpolymul(ac, bc, 2, 3);
+          end
+        otherwise
+          for j = 1:batch
+            y = subst(hc, [2 2], [0 3], hc, [2 2], [0 3], [0 3]);
+          end
+      end
+      tf(r) = toc / batch;
+      tic;
+      switch k
+        case 1
+          for j = 1:batch
+            y = x(1);
+          end
+        case 2
+          for j = 1:batch
+            y = a + b;
+          end
+        case 3
+          for j = 1:batch
+            y = a - b;
+          end
+        case 4
+          for j = 1:batch
+            y = a .* b;
+          end
+        case 5
+          for j = 1:batch
+            y = a * b;
+          end
+        case 6
+          for j = 1:batch
+            y = compose(H, H);
+          end
+        case 7
+          for j = 1:batch
+            y = sin(a);
+          end
+        case 8
+          for j = 1:batch
+            y = cos(a);
+          end
+        case 9
+          for j = 1:batch
+            y = tan(a);
+          end
+        case 10
+          for j = 1:batch
+            y = exp(a);
+          end
+        case 11
+          for j = 1:batch
+            y = log(a);
+          end
+        case 12
+          for j = 1:batch
+            y = sqrt(a);
+          end
+        case 13
+          for j = 1:batch
+            y = sinh(a);
+          end
+        case 14
+          for j = 1:batch
+            y = cosh(a);
+          end
+        case 15
+          for j = 1:batch
+            y = tanh(a);
+          end
+        case 16
+          for j = 1:batch
+            y = asin(a);
+          end
+        case 17
+          for j = 1:batch
+            y = acos(a);
+          end
+        otherwise
+          for j = 1:batch
+            y = atan(a);
+          end
+      end
+      t(r) = toc / batch;
+    end
+    op = median(t);
+    fl = median(tf);
+    fprintf('  %-16s %9.1f %9.1f %7.2f %7.2f  %s\n', names{k}, 1e6 * op, 1e6 * fl, op / fl, ...
+            targets(k), floor_names{floors(k)});
+  end
+  clear cleanup
+end
+
+function remove_folder(folder)
+  rmpath(folder);
+  delete(fullfile(folder, 'bench_empty_function.m'));
+  rmdir(folder);
 end

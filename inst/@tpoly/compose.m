@@ -71,7 +71,7 @@ function H = compose(F, G)
       at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
       g = g(at(:), :);
     end
-    if isreal(f) && ~isreal(g)
+    if ~isreal(g) && isreal(f)
       % The plug-in reads g as real when f is real.
       f = complex(f);
     end

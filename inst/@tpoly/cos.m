@@ -5,10 +5,11 @@
 %   See also SIN, TAN, ACOS, TPOLY.
 function F = cos(F)
   a = F.c(:, 1);
+  D = F.d;
   s = sin(a);
   c = cos(a);
   cyc = [c, -s, -c, s];
-  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]), 'cos');
+  F = series(F, cyc(:, mod(0:D, 4) + 1) ./ cumprod([1, 1:D]), 'cos');
 end
 
 %!test

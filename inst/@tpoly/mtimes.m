@@ -19,6 +19,19 @@ function F = mtimes(F, G)
   end
   fobj = isobject(F);
   gobj = isobject(G);
+  if fobj && gobj
+    % Two single entries alike in order and sub-vectors: the product of
+    % times, with its test, without a second dispatch.
+    try
+      same = all([F.d, F.sz, F.n.', G.sz] == [G.d, 1, 1, G.n.', 1, 1]);
+    catch
+      same = false;
+    end
+    if same
+      F.c = tpolymul(F.c, G.c, F.n, F.d);
+      return
+    end
+  end
   if fobj
     fsz = F.sz;
   else
@@ -111,3 +124,10 @@ end
 %!   assert (constant (F ^ 2), [7 10; 15 22]);
 %! end
 %!error <not with a char array> tpoly (2, 1) * 'a'
+%!test
+%! % single entries: the product cut at the smaller order, as .*
+%! x = tpoly (1, 3);
+%! y = tpoly (1, 1);
+%! assert ([order((1 + x) * (1 + y)), coeffs((1 + x) * (1 + y))], [1, 1 2]);
+%! assert (coeffs ((1 + x) * x), [0 1 1 0]);
+%!error <different sub-vectors> tpoly ([0 1], 1, 1) * tpoly ([0 1], [1; 0], 1)

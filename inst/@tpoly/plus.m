@@ -9,8 +9,12 @@
 function F = plus(F, G)
   % The common cases, two tpoly values alike in order, shape and
   % sub-vectors, or a number, go first with as few calls as possible: on a
-  % small map each call of Octave's interpreter costs about as much as the
-  % arithmetic. (isequal, an m-file, would cost more than the whole sum.)
+  % small map each field read or call of Octave's interpreter costs 1.5-4
+  % us, about as much as the arithmetic. Order, shape and sub-vectors are
+  % compared in one concatenation: of different numbers of sub-vectors the
+  % comparison fails and the general path below gives the error. (isequal,
+  % an m-file, would cost more than the whole sum.) The same text serves
+  % plus, minus and times.
   if isobject(F)
     if isobject(G)
       try

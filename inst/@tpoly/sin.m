@@ -5,10 +5,11 @@
 %   See also COS, TAN, ASIN, TPOLY.
 function F = sin(F)
   a = F.c(:, 1);
+  D = F.d;
   s = sin(a);
   c = cos(a);
   cyc = [s, c, -s, -c];
-  F = series(F, cyc(:, mod(0:F.d, 4) + 1) ./ cumprod([1, 1:F.d]), 'sin');
+  F = series(F, cyc(:, mod(0:D, 4) + 1) ./ cumprod([1, 1:D]), 'sin');
 end
 
 %!test

@@ -4,28 +4,49 @@
 %   give a tpoly with the same sub-vectors and order.
 %
 %   See also SUBSASGN, END, RESHAPE, TPOLY.
-function varargout = subsref(F, s)
-  % The numeric array idx of F's shape holds the coefficient row of each
-  % entry; indexing it selects the rows and gives the shape. Operators
-  % rather than function calls: each call costs Octave more than the work.
-  if s(1).type(1) ~= '('
-    error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...
-          'F(i,j); read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
+function [F, varargout] = subsref(F, s)
+  % Every m-file or builtin call costs Octave 1.5-4 us, as much as the
+  % work on a small map, so the common form, one entry of a vector, is
+  % served first with the fewest calls: for a row or a column the linear
+  % index is the coefficient row, and a selection of one entry is 1x1
+  % whatever the index looked like. The general form indexes a numeric
+  % array of F's shape that holds the coefficient row of each entry, for
+  % the rows and the shape (end, masks and colons work as for numbers).
+  switch [s.type]
+    case '()'
+      sub = s.subs;
+      sz = F.sz;
+      if numel(sub) == 1 && (sz(1) == 1 || sz(2) == 1)
+        try
+          c = F.c(sub{1}, :);
+          if size(c, 1) == 1
+            F.c = c;
+            F.sz = [1 1];
+            return
+          end
+        catch
+        end
+      end
+      F = select(F, sz, sub);
+    otherwise
+      if s(1).type(1) ~= '('
+        error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...
+              'F(i,j); read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
+      end
+      F = subsref(select(F, F.sz, s(1).subs), s(2:end));
   end
-  q = F.sz(2);
-  idx = (0:F.sz(1) - 1).' * q + (1:q);
+end
+
+function F = select(F, sz, sub)
+  idx = (0:sz(1) - 1).' * sz(2) + (1:sz(2));
   try
-    sel = idx(s(1).subs{:});
-    r = sel.';
+    sel = idx(sub{:});
   catch
-    index_error(F.sz(1), q);
+    index_error(sz(1), sz(2));
   end
+  r = sel.';
   F.c = F.c(r(:), :);
   F.sz = size(sel);
-  if numel(s) > 1
-    F = subsref(F, s(2:end));
-  end
-  varargout{1} = F;
 end
 
 function index_error(p, q)
@@ -46,3 +67,26 @@ end
 %!error <index it with positive integers> tpoly (2, 1)(1.5)
 %!error <F is 2x1> tpoly (2, 1)(3)
 %!error <indexed with \(\)> tpoly (2, 1).c
+%!test
+%! % one entry of a column and of a row, by every form of index: entry k
+%! % has constant part k
+%! C = (1:3).' * [1 0 0] + [0 0 1];
+%! for sz = {[3 1], [1 3]}
+%!   F = tpoly (C, 2, 1, sz{1});
+%!   for idx = {2, 3, logical([0 1]), [false false true], int8(2)}
+%!     E = F(idx{1});
+%!     k = double ((1:3)(idx{1}));
+%!     assert (size (E), [1 1]);
+%!     assert (coeffs (E), [k 0 1]);
+%!   end
+%!   assert (coeffs (F(end)), [3 0 1]);
+%! end
+%! % several entries of a column keep the orientation of the index rules
+%! F = tpoly (C, 2, 1);
+%! assert (size (F([1 3])), [2 1]);
+%! assert (size (F([1 2; 3 1])), [2 2]);
+%! assert (coeffs (F([3; 1])), C([3 1], :));
+%! assert (size (tpoly (C(1, :), 2, 1)(':')), [1 1]);
+%!error <F is 3x1> tpoly (3, 1)(4)
+%!error <F is 1x3> tpoly (3, 1).'(0)
+%!error <F is 3x1> tpoly (3, 1)(true (1, 4))

@@ -15,11 +15,15 @@ function F = series(F, A, op, s)
   % a NaN from operands without one, the sum is formed again term by term
   % with those products dropped. A NaN left after that (Inf - Inf, the
   % value beyond doubles) is an error named after op.
+  % Each field is read once and the NaN test is one sum (a NaN anywhere
+  % makes it NaN): on a small map a field read or a builtin call costs
+  % about as much as a product.
   D = F.d;
+  f = F.c;
   if D == 0
     c = A(:, 1);
   else
-    R = F.c;
+    R = f;
     R(:, 1) = 0;
     n = F.n;
     c = R .* A(:, D + 1);
@@ -32,7 +36,8 @@ function F = series(F, A, op, s)
   if nargin > 3
     c = exact_product(c, s);
   end
-  if any(isnan(c(:))) && ~any(isnan(A(:))) && ~any(isnan(F.c(:)))
+  t = sum(c(:));
+  if t ~= t && any(isnan(c(:))) && ~any(isnan(A(:))) && ~any(isnan(f(:)))
     if D > 0 && nargin < 4
       c = termwise(R, A, n, D);
     end
