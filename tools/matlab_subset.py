@@ -23,8 +23,6 @@ import sys
 # written before the check, each left to the next change of its own.
 # Remove a line when its file is in the common subset.
 PENDING = [
-    'tests/octave/support/monomial_values.m',
-    'tests/octave/test_polprod.m',
 ]
 
 # Octave functions that MATLAB lacks (a name that the file itself defines

@@ -218,8 +218,8 @@ function check_random_cases()
     dg = testrandi([0 2]) + [0 testrandi([0 1])];
     d = max(0, df(1) + dg(1) - 1 + testrandi([0 2])) + [0 testrandi([0 2])];
     if reaching
-      df(1) *= any(a);
-      dg(1) *= any(b);
+      df(1) = df(1) * any(a);
+      dg(1) = dg(1) * any(b);
       lowest = df(1) + dg(1);
       d = [max(0, lowest - testrandi([0 1])), lowest + testrandi([0 2])];
     end

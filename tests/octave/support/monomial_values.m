@@ -3,6 +3,6 @@ function m = monomial_values(E, x)
   % whose exponent vectors are the rows of E, as a column.
   m = ones(size(E, 1), 1);
   for v = 1:size(E, 2)
-    m .*= x(v) .^ E(:, v);
+    m = m .* x(v) .^ E(:, v);
   end
 end
