@@ -1,4 +1,4 @@
-function H = compose(F, G)
+function H = compose(F, G, varargin)
 %COMPOSE  Composition of Taylor maps (truncated power series): F(G(x)).
 %   H = compose(F, G) substitutes the components of the tpoly G for the
 %   variables of the tpoly F: H(x) = F(G(x)), truncated at the smaller of
@@ -35,7 +35,7 @@ function H = compose(F, G)
 %     evaluate(H, [1; 2]) - evaluate(F, evaluate(R, [1; 2]))   % [0; 0]
 %
 %   See also EVALUATE, TRANSLATE, MAPINV, SUBST.
-  if nargin < 2
+  if nargin ~= 2
     error('polytrunc:compose:nargin', 'compose: call compose(F, G), G the inner map.');
   end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')

@@ -1,4 +1,4 @@
-function H = lie(F, G)
+function H = lie(F, G, varargin)
 %LIE  Lie derivative of a Taylor map (truncated power series) along a vector field.
 %   H = lie(F, G) is the derivative of the tpoly F along the vector field
 %   G: H = sum over v of G(v) * dF/dx_v, entry by entry, truncated at the
@@ -20,7 +20,7 @@ function H = lie(F, G)
 %     char(lie(x(1)*x(2), R))          % x2^2 - x1^2: '-x1^2 + x2^2'
 %
 %   See also FLOW, LIEBRACKET, JACOBIAN, LIEDV.
-  if nargin < 2
+  if nargin ~= 2
     error('polytrunc:lie:nargin', 'lie: call lie(F, G), G the vector field.');
   end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly') || numel(F.n) ~= numel(G.n) || any(F.n ~= G.n) || ...
