@@ -20,7 +20,7 @@ function normalform_octave_bench(runs)
   for r = 1:size(cases, 1)
     [m, D, nu] = deal(cases{r, :});
     M = ring_map(m, D, nu);
-    [t, tb] = timed(@() normalform(M), @() compose(M, M), runs);
+    [t, tb] = paired_median(@() normalform(M), @() compose(M, M), runs);
     fprintf('%d variables, order %d %14.2f %12.2f %8.2f %8s\n', 2 * m, D, 1e3 * t, 1e3 * tb, ...
             t / tb, '<= 5');
   end
@@ -49,19 +49,3 @@ function M = ring_map(m, D, nu)
   end
 end
 
-function [t, tb] = timed(op, base, runs)
-  op();
-  base();
-  t = zeros(runs, 1);
-  tb = zeros(runs, 1);
-  for r = 1:runs
-    t0 = tic();
-    op();
-    t(r) = toc(t0);
-    t0 = tic();
-    base();
-    tb(r) = toc(t0);
-  end
-  t = median(t);
-  tb = median(tb);
-end

@@ -35,7 +35,7 @@ function tpoly_flow_octave_bench(runs)
 
   T = 0.5;
   [terms, growth] = lie_terms(g1, N, D, T);
-  [t, tb] = timed(@() flow(G, T), @() lie_series(g1, N, D, T, terms), runs);
+  [t, tb] = paired_median(@() flow(G, T), @() lie_series(g1, N, D, T, terms), runs);
   S = lie_series(g1, N, D, T, terms);
   C = coeffs(flow(G, T));
   report('short', t, tb, 1.2, max(max(abs(C(:, 2:end) - S))) / max(abs(S(:))));
@@ -43,29 +43,12 @@ function tpoly_flow_octave_bench(runs)
           terms, growth);
 
   T = 40;
-  [t, tb] = timed(@() flow(G, T), @() composed(G, N, D, T), runs);
+  [t, tb] = paired_median(@() flow(G, T), @() composed(G, N, D, T), runs);
   P = composed(G, N, D, T);
   C = coeffs(flow(G, T));
   report('long', t, tb, 1, max(max(abs(C(:, 2:end) - P))) / max(abs(P(:))));
   fprintf('       (flow(G, 40) against flow(G, 1) composed 40 times; largest coefficient %.1e)\n', ...
           max(abs(P(:))));
-end
-
-function [t, tb] = timed(op, base, runs)
-  op();
-  base();
-  t = zeros(runs, 1);
-  tb = zeros(runs, 1);
-  for r = 1:runs
-    t0 = tic();
-    op();
-    t(r) = toc(t0);
-    t0 = tic();
-    base();
-    tb(r) = toc(t0);
-  end
-  t = median(t);
-  tb = median(tb);
 end
 
 function report(label, t, tb, target, difference)

@@ -25,21 +25,21 @@ function tpoly_functions_octave_bench(runs)
   A = random_tpoly(6, 6, N, D, 1) + 4 * eye(6);
   B = random_tpoly(6, 1, N, D, 2);
   X = A \ B;
-  [t, tb] = timed(@() A \ B, @() A * X, runs);
+  [t, tb] = paired_median(@() A \ B, @() A * X, runs);
   report('A \ B vs A * X', t, tb);
-  [t, tb] = timed(@() A \ B, @() fixed_point(A, B, D), runs);
+  [t, tb] = paired_median(@() A \ B, @() fixed_point(A, B, D), runs);
   report('A \ B vs iteration', t, tb);
 
   F = random_tpoly(4, 4, 4, D, 3);
-  [t, tb] = timed(@() det(F), @() leibniz(F), runs);
+  [t, tb] = paired_median(@() det(F), @() leibniz(F), runs);
   report('det 4x4 vs Leibniz', t, tb);
 
   V = random_tpoly(6, 1, N, D, 4) + 1;
-  [t, tb] = timed(@() norm(V), @() by_entries(V), runs);
+  [t, tb] = paired_median(@() norm(V), @() by_entries(V), runs);
   report('norm vs entries', t, tb);
 
   P = random_tpoly(1, 20, 3, 10, 5) + 1;
-  [t, tb] = timed(@() prod(P), @() product_loop(P), runs);
+  [t, tb] = paired_median(@() prod(P), @() product_loop(P), runs);
   report('prod vs .* loop', t, tb);
 end
 
@@ -89,23 +89,6 @@ function r = product_loop(P)
   for k = 2:numel(P)
     r = r .* P(k);
   end
-end
-
-function [t, tb] = timed(op, base, runs)
-  op();
-  base();
-  t = zeros(runs, 1);
-  tb = zeros(runs, 1);
-  for r = 1:runs
-    t0 = tic();
-    op();
-    t(r) = toc(t0);
-    t0 = tic();
-    base();
-    tb(r) = toc(t0);
-  end
-  t = median(t);
-  tb = median(tb);
 end
 
 function report(label, t, tb)

@@ -39,7 +39,7 @@ function tpoly_maps_octave_bench(runs)
   for k = 1:K
     M(:, k) = pows(X(:, k), N, [0 D]);
   end
-  [t, tb] = timed(@() evaluate(F, X), @() C * M, runs);
+  [t, tb] = paired_median(@() evaluate(F, X), @() C * M, runs);
   report('evaluate', t, tb);
   clear M;
 
@@ -49,7 +49,7 @@ function tpoly_maps_octave_bench(runs)
   H(1, [1 3 4]) = [1 1 -1.4];
   H(2, 2) = 0.3;
   Ht = tpoly(H, 2, D);
-  [t, tb] = timed(@() henon_by_compose(Ht), @() henon_by_subst(H, D), runs);
+  [t, tb] = paired_median(@() henon_by_compose(Ht), @() henon_by_subst(H, D), runs);
   report('compose', t, tb);
 
   % flow of a quadratic field in 6 variables at order 8.
@@ -59,7 +59,7 @@ function tpoly_maps_octave_bench(runs)
   Gt = tpoly(G, N, D);
   T = 0.5;
   terms = lie_terms(G, N, D, T);
-  [t, tb] = timed(@() flow(Gt, T), @() lie_series(G, N, D, T, terms), runs);
+  [t, tb] = paired_median(@() flow(Gt, T), @() lie_series(G, N, D, T, terms), runs);
   report('flow', t, tb);
   fprintf('           (%d terms of the Lie series)\n', terms);
 
@@ -68,7 +68,7 @@ function tpoly_maps_octave_bench(runs)
   C(:, 1) = 0;
   C(:, 2:N + 1) = C(:, 2:N + 1) + 2 * eye(N);
   Ft = tpoly(C, N, D);
-  [t, tb] = timed(@() mapinv(Ft), @() subst(C, [N N], [0 D], C, [N N], [0 D], [0 D]), runs);
+  [t, tb] = paired_median(@() mapinv(Ft), @() subst(C, [N N], [0 D], C, [N N], [0 D], [0 D]), runs);
   report('mapinv', t, tb);
 
   fprintf('\n%-20s %12s %12s %8s\n', 'operation', 'op us', 'calls us', 'ratio');
@@ -140,7 +140,7 @@ function layer_cost(label, N, D, batch, runs)
   };
   for k = 1:size(cases, 1)
     [name, op, base] = cases{k, :};
-    [t, tb] = timed(@() repeat(op, batch), @() repeat(base, batch), runs);
+    [t, tb] = paired_median(@() repeat(op, batch), @() repeat(base, batch), runs);
     fprintf('%-20s %12.1f %12.1f %8.2f\n', [label ' ' name], 1e6 * t / batch, 1e6 * tb / batch, ...
             t / tb);
   end
@@ -150,23 +150,6 @@ function repeat(f, times)
   for k = 1:times
     f();
   end
-end
-
-function [t, tb] = timed(op, base, runs)
-  op();
-  base();
-  t = zeros(runs, 1);
-  tb = zeros(runs, 1);
-  for r = 1:runs
-    t0 = tic();
-    op();
-    t(r) = toc(t0);
-    t0 = tic();
-    base();
-    tb(r) = toc(t0);
-  end
-  t = median(t);
-  tb = median(tb);
 end
 
 function report(label, t, tb)
