@@ -6,9 +6,6 @@ function tpoly_maps_octave_bench(runs)
   %             C*M with M the precomputed 3003-by-10^4 monomial matrix;
   %   compose   the Henon map iterated 10 times at order 10, against the
   %             same 10 subst calls made directly;
-  %   flow      a 6-variable quadratic field without constant part at
-  %             order 8, against the liedv calls of its Lie series made
-  %             directly (as many terms as flow sums);
   %   mapinv    a 6-variable order-8 map, against one full composition
   %             (subst) of two such maps;
   % and the cost of the layer: compose, lie, jacobian, translate and
@@ -52,18 +49,8 @@ function tpoly_maps_octave_bench(runs)
   [t, tb] = paired_median(@() henon_by_compose(Ht), @() henon_by_subst(H, D), runs);
   report('compose', t, tb);
 
-  % flow of a quadratic field in 6 variables at order 8.
-  D = 8;
-  G = zeros(N, ntrmsum(N, 0, D));
-  G(:, 2:ntrmsum(N, 0, 2)) = 0.5 * (rand(N, ntrmsum(N, 1, 2)) - 0.5);
-  Gt = tpoly(G, N, D);
-  T = 0.5;
-  terms = lie_terms(G, N, D, T);
-  [t, tb] = paired_median(@() flow(Gt, T), @() lie_series(G, N, D, T, terms), runs);
-  report('flow', t, tb);
-  fprintf('           (%d terms of the Lie series)\n', terms);
-
   % mapinv of a 6-variable order-8 map.
+  D = 8;
   C = rand(N, ntrmsum(N, 0, D)) - 0.5;
   C(:, 1) = 0;
   C(:, 2:N + 1) = C(:, 2:N + 1) + 2 * eye(N);
@@ -167,32 +154,5 @@ function g = henon_by_subst(h, D)
   g = h;
   for k = 1:10
     g = subst(h, [2 2], [0 D], g, [2 2], [0 D], [0 D]);
-  end
-end
-
-function k = lie_terms(g, N, D, T)
-  % The number of terms flow sums: until two in a row fall below rounding.
-  term = [zeros(N, 1), eye(N), zeros(N, ntrmsum(N, 2, D))];
-  S = term;
-  small = 0;
-  k = 0;
-  while small < 2
-    k = k + 1;
-    term = liedv(term, [N N], [0 D], g, [N N], [0 D], [0 D]) * (T / k);
-    S = S + term;
-    if max(abs(term(:))) <= eps * max(abs(S(:)))
-      small = small + 1;
-    else
-      small = 0;
-    end
-  end
-end
-
-function S = lie_series(g, N, D, T, terms)
-  term = [zeros(N, 1), eye(N), zeros(N, ntrmsum(N, 2, D))];
-  S = term;
-  for k = 1:terms
-    term = liedv(term, [N N], [0 D], g, [N N], [0 D], [0 D]) * (T / k);
-    S = S + term;
   end
 end

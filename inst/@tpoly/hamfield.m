@@ -39,13 +39,9 @@ function X = hamfield(H, np, varargin)
   end
   N = sum(H.n);
   if nargin < 2
-    np = default_pairs(N);
+    np = [];
   end
-  if ~isnumeric(np) || ~isscalar(np) || ~isreal(np) || ~isfinite(np) || np ~= fix(np) || ...
-     np < 0 || 2 * np > N
-    error('polytrunc:hamfield:np', ['hamfield: np, the number of pairs (x_i, p_i), must be a ', ...
-          'whole number from 0 to %d, half the number of variables at most.'], floor(N / 2));
-  end
+  np = phase_pairs(np, N, 'hamfield', 'H has', 'hamfield(H, np)', 0);
   X = H;
   X.c = zeros(N, size(H.c, 2));
   for i = 1:np
@@ -55,14 +51,6 @@ function X = hamfield(H, np, varargin)
     X.c(2 * i, :) = -dx.c;
   end
   X.sz = [N 1];
-end
-
-function np = default_pairs(N)
-  if mod(N, 2) ~= 0
-    error('polytrunc:hamfield:np', ['hamfield: H has %d variables, an odd number; say how many ', ...
-          'of them form the pairs (x_i, p_i): hamfield(H, np).'], N);
-  end
-  np = N / 2;
 end
 
 %!test

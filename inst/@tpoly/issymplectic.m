@@ -46,18 +46,9 @@ function tf = issymplectic(M, tol, np, varargin)
     error('polytrunc:issymplectic:tol', 'issymplectic: tol must be one finite number >= 0.');
   end
   if nargin < 3
-    if mod(N, 2) ~= 0
-      error('polytrunc:issymplectic:np', ['issymplectic: M has %d variables, an odd number; ', ...
-            'say how many of them form the pairs (x_i, p_i): issymplectic(M, tol, np).'], N);
-    end
-    np = N / 2;
+    np = [];
   end
-  if ~isnumeric(np) || ~isscalar(np) || ~isreal(np) || ~isfinite(np) || np ~= fix(np) || ...
-     np < 1 || 2 * np > N
-    error('polytrunc:issymplectic:np', ['issymplectic: np, the number of pairs (x_i, p_i), ', ...
-          'must be a whole number from 1 to %d, half the number of variables at most.'], ...
-          floor(N / 2));
-  end
+  np = phase_pairs(np, N, 'issymplectic', 'M has', 'issymplectic(M, tol, np)', 1);
   m = 2 * np;
   q = M.sz(2);
   lin = reshape(reshape(1:N, q, M.sz(1)).', [], 1);

@@ -37,17 +37,9 @@ function P = poisson(F, G, np, varargin)
   end
   N = sum(F.n);
   if nargin < 3
-    if mod(N, 2) ~= 0
-      error('polytrunc:poisson:np', ['poisson: F and G have %d variables, an odd number; say ', ...
-            'how many of them form the pairs (x_i, p_i): poisson(F, G, np).'], N);
-    end
-    np = N / 2;
+    np = [];
   end
-  if ~isnumeric(np) || ~isscalar(np) || ~isreal(np) || ~isfinite(np) || np ~= fix(np) || ...
-     np < 0 || 2 * np > N
-    error('polytrunc:poisson:np', ['poisson: np, the number of pairs (x_i, p_i), must be a ', ...
-          'whole number from 0 to %d, half the number of variables at most.'], floor(N / 2));
-  end
+  np = phase_pairs(np, N, 'poisson', 'F and G have', 'poisson(F, G, np)', 0);
   KF = size(F.c, 1);
   KG = size(G.c, 1);
   if KF == KG && all(F.sz == G.sz)
