@@ -103,8 +103,7 @@ function H = flow(G, T, F, varargin)
   % liedv and subst read the second operand as real when the first is;
   % Octave narrows an array with no imaginary part to real when indexed.
   promote = ~isreal(g) || ~isreal(T);
-  nf = [zeros(numel(n), 1), n];
-  nf(1, 1) = size(f, 1);
+  nf = sizemat(F);
   if any(g(:, 1) ~= 0)
     H.c = constant_flow(F.c, g, nf, n, d, T, promote);
   else
