@@ -7,7 +7,7 @@
 %   Example
 %     x = tpoly(2, 2);
 %     A = vertcat([1, x(1)], [0, 1]);   % [1 x1; 0 1]
-%     char(A ^ 2)                % 1; 0; 2*x1; 1, the entries of A^2 = [1 2*x1; 0 1]
+%     char(A ^ 2)                % 1; 0; 2*x1; 1: A^2 = [1 2*x1; 0 1]
 %
 %   See also POWER, MTIMES, TPOLY.
 function P = mpower(F, k)

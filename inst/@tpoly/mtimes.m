@@ -10,7 +10,7 @@
 %   Example
 %     x = tpoly(2, 2);
 %     char([1, 2] * x)           % x1 + 2*x2
-%     char(x * x.')              % x1^2; x1*x2; x1*x2; x2^2, the entries of x*x.' by columns
+%     char(x * x.')              % x1^2; x1*x2; x1*x2; x2^2, by columns
 %     char([0, 1; -1, 0] * x)    % x2; -x1, the rotation field
 %
 %   See also TIMES, MRDIVIDE, MPOWER, POLPROD, TPOLY.

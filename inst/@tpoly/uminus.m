@@ -1,5 +1,6 @@
 %UMINUS  Negation of a tpoly (Taylor map): -F.
-%   -F negates every coefficient of every entry; a matrix-shaped F keeps its shape.
+%   -F negates every coefficient of every entry; a matrix-shaped F keeps
+%   its shape.
 %
 %   Example
 %     x = tpoly(1, 2);
