@@ -2,6 +2,11 @@
 %   acos(F) is the inverse cosine of each entry of F, truncated at the
 %   order of F: acos(a) minus the integral of (1 - (a + t)^2)^(-1/2) about
 %   the constant part a, applied to the rest. a must not be 1 or -1.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(acos(x))            % [pi/2 -1 0 -1/6 0]
 %
 %   See also COS, ASIN, ATAN, TPOLY.
 function F = acos(F)

@@ -1,10 +1,10 @@
 function varargout = all(varargin)
-%ALL  True if all elements are non-zero: not defined for tpoly (Taylor maps, truncated series).
+%ALL  True if all elements non-zero: no meaning for a Taylor map (truncated series); test F == G or constant(F) ~= 0.
 %   all(F) with a tpoly F is an error with the identifier
 %   polytrunc:all:undefined: a tpoly is a truncated series, which has no
-%   truth value. Instead,
-%   compare series with F == G, F ~= G or isequal(F, G), or test numbers
-%   such as constant(F) ~= 0. It applies to matrix-shaped values alike.
+%   truth value. Instead, compare series with F == G, F ~= G or
+%   isequal(F, G), or test numbers such as constant(F) ~= 0. It applies to
+%   matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(2, 3);

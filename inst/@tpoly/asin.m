@@ -2,6 +2,11 @@
 %   asin(F) is the inverse sine of each entry of F, truncated at the order
 %   of F: asin(a) plus the integral of (1 - (a + t)^2)^(-1/2) about the
 %   constant part a, applied to the rest. a must not be 1 or -1.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(asin(x))            % [0 1 0 1/6 0]
 %
 %   See also SIN, ACOS, ATAN, TPOLY.
 function F = asin(F)

@@ -2,6 +2,11 @@
 %   atan(F) is the inverse tangent of each entry of F, truncated at the
 %   order of F: atan(a) plus the integral of 1 / (1 + (a + t)^2) about the
 %   constant part a, applied to the rest. 1 + a^2 must be non-zero.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(atan(x))            % [0 1 0 -1/3 0]
 %
 %   See also TAN, ASIN, ACOS, TPOLY.
 function F = atan(F)

@@ -1,9 +1,8 @@
 function varargout = ceil(varargin)
-%CEIL  Rounding up: not defined for tpoly (Taylor maps, truncated power series).
+%CEIL  Rounding up: no meaning for a Taylor map (truncated series); use ceil(constant(F)).
 %   ceil(F) with a tpoly F is an error with the identifier
 %   polytrunc:ceil:undefined: rounding a series to integers gives no series.
-%   Instead,
-%   round numbers instead: ceil(constant(F)) or ceil(evaluate(F, X));
+%   Instead, round numbers: ceil(constant(F)) or ceil(evaluate(F, X));
 %   chop(F, tol) drops tiny coefficients. It applies to matrix-shaped values
 %   alike.
 %

@@ -4,6 +4,11 @@
 %   the coefficient of term k in entry i of F(:). The degree of each row
 %   must not exceed order(F).
 %
+%   Example
+%     x = tpoly(2, 3);
+%     F = [1 + 2*x(1) - 3*x(1)^2*x(2); x(2)];
+%     coeff(F, [0 0; 2 1])       % [1 -3; 0 0]
+%
 %   See also SETCOEFF, TERMS, COEFFS, TPOLY.
 function V = coeff(F, E, varargin)
   if nargin ~= 2

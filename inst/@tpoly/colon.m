@@ -1,9 +1,9 @@
 function varargout = colon(varargin)
-%COLON  Ranges a:b: not defined for tpoly (Taylor maps, truncated power series).
+%COLON  Ranges a:b: no meaning for a Taylor map (truncated series); index with ranges of numbers.
 %   a:b with a tpoly operand is an error with the identifier
-%   polytrunc:colon:undefined: a range of series, a:b, has no meaning. Instead,
-%   build ranges of numbers, and index or combine tpoly values with them. It
-%   applies to matrix-shaped values alike.
+%   polytrunc:colon:undefined: a range of series, a:b, has no meaning.
+%   Instead, build ranges of numbers, and index or combine tpoly values with
+%   them. It applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(3, 3);

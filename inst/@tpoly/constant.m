@@ -1,6 +1,11 @@
 %CONSTANT  Constant part of a tpoly (Taylor map): its values at 0.
 %   A = constant(F) is the p-by-q numeric array of the degree-0
 %   coefficients of the p-by-q tpoly F.
+%   It keeps the shape of F, entry (i, j) the value of F(i, j) at 0.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     constant([1 + x(1), x(2); 2 * x(1), 3])   % [1 0; 0 3]
 %
 %   See also LINEAR, COEFF, TPOLY.
 function A = constant(F, varargin)

@@ -1,6 +1,11 @@
 %COS  Cosine of a tpoly (Taylor map, truncated power series), elementwise.
 %   cos(F) is the cosine of each entry of F, truncated at the order of F:
 %   with F = a + R, cos(a) cos(R) - sin(a) sin(R).
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(cos(x))             % [1 0 -1/2 0 1/24]
 %
 %   See also SIN, TAN, ACOS, TPOLY.
 function F = cos(F)

@@ -1,6 +1,11 @@
 %COSH  Hyperbolic cosine of a tpoly (Taylor map, truncated power series), elementwise.
 %   cosh(F) is the hyperbolic cosine of each entry of F, truncated at the
 %   order of F: with F = a + R, cosh(a) cosh(R) + sinh(a) sinh(R).
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(cosh(x))            % [1 0 1/2 0 1/24]
 %
 %   See also SINH, TANH, EXP, TPOLY.
 function F = cosh(F)

@@ -2,6 +2,11 @@
 %   F' is the transpose of F with every coefficient conjugated, so that
 %   x' * x is sum_k conj(x_k) x_k for real variables x.
 %
+%   Example
+%     x = tpoly(2, 2);
+%     B = [1 + x(1), x(2); 2 * x(1), 1i];
+%     char(B')                   % 1 + x1; x2; 2*x1; -1i, the entries of B'(:)
+%
 %   See also TRANSPOSE, CONJ, TPOLY.
 function F = ctranspose(F)
   F = transpose(F);

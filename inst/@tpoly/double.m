@@ -1,11 +1,10 @@
 function varargout = double(varargin)
-%DOUBLE  Conversion to double: not defined for tpoly (Taylor maps, truncated power series).
+%DOUBLE  Conversion to double: no meaning for a Taylor map (truncated series); use constant, coeffs or evaluate.
 %   double(F) with a tpoly F is an error with the identifier
 %   polytrunc:double:undefined: a tpoly is a truncated series, not an array
-%   of numbers. Instead,
-%   use constant(F) for the values at 0, coeffs(F) for the coefficient
-%   matrix, evaluate(F, X) for the values at points. It applies to matrix-
-%   shaped values alike.
+%   of numbers. Instead, use constant(F) for the values at 0, coeffs(F) for
+%   the coefficient matrix, evaluate(F, X) for the values at points. It
+%   applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

@@ -1,4 +1,12 @@
 %END  Last index of a tpoly array (Taylor map) in F(end), F(i, end).
+%   F(end) is the entry numel(F) in the linear index order F(:); in
+%   F(i, end) and F(end, j), end is the number of columns or of rows.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     B = [1 + x(1), x(2); 2 * x(1), 3];
+%     char(B(end))               % 3
+%     char(B(end, 1))            % 2*x1
 %
 %   See also SUBSREF, SIZE, TPOLY.
 function e = end(F, k, n)

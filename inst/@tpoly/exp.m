@@ -2,6 +2,13 @@
 %   exp(F) is the exponential of each entry of F, truncated at the order
 %   of F: with F = a + R (a the constant part), exp(a) times the series
 %   sum_k R^k / k!.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(exp(x))             % [1 1 1/2 1/6 1/24]
+%     y = tpoly(2, 2);
+%     size(exp([y(1), 1 + y(2)]))   % [1 2]
 %
 %   See also LOG, POWER, TPOLY.
 function F = exp(F)

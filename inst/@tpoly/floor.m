@@ -1,11 +1,10 @@
 function varargout = floor(varargin)
-%FLOOR  Rounding down: not defined for tpoly (Taylor maps, truncated power series).
+%FLOOR  Rounding down: no meaning for a Taylor map (truncated series); use floor(constant(F)).
 %   floor(F) with a tpoly F is an error with the identifier
 %   polytrunc:floor:undefined: rounding a series to integers gives no
-%   series. Instead,
-%   round numbers instead: floor(constant(F)) or floor(evaluate(F, X));
-%   chop(F, tol) drops tiny coefficients. It applies to matrix-shaped values
-%   alike.
+%   series. Instead, round numbers: floor(constant(F)) or
+%   floor(evaluate(F, X)); chop(F, tol) drops tiny coefficients. It applies
+%   to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

@@ -32,10 +32,7 @@ function H = flow(G, T, F, varargin)
 %   columns of order D, as for G with a constant part over a long time,
 %   flow stops with the error polytrunc:flow:accuracy: expand G about a
 %   fixed point, so that G(0) = 0, or take a shorter T.
-  if nargin > 3
-    arity('flow', nargin, 0, 3, 'flow(G, T) or flow(G, T, F)');
-  end
-
+%
 %   Errors: polytrunc:flow:nargin, :nottpoly, :subvectors (F and G over
 %   different sub-vectors), :components (numel(G) is not the number of
 %   variables), :time (T not one finite number), :nonfinite (NaN or Inf
@@ -53,6 +50,9 @@ function H = flow(G, T, F, varargin)
 %     P = flow([x(2); -sin(x(1))], 10);
 %
 %   See also LIE, LIEBRACKET, COMPOSE, HAMFIELD, LIEDV.
+  if nargin > 3
+    arity('flow', nargin, 0, 3, 'flow(G, T) or flow(G, T, F)');
+  end
   if nargin < 2
     error('polytrunc:flow:nargin', 'flow: call flow(G, T) or flow(G, T, F).');
   end

@@ -5,6 +5,13 @@
 %
 %   Octave 7 reports an error inside brackets only as "tpoly/horzcat
 %   method failed"; horzcat(A, B) gives the reason.
+%   The entries of the result follow MATLAB's linear index order, column
+%   after column, as for numeric arrays.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     A = [x, 1 + x];            % 2-by-2
+%     char(A(:, 2))              % 1 + x1; 1 + x2
 %
 %   See also VERTCAT, SUBSASGN, TPOLY.
 function F = horzcat(varargin)

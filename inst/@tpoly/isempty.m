@@ -1,4 +1,10 @@
 %ISEMPTY  True for a tpoly array (Taylor map) without entries.
+%   isempty(F) is true when size(F) has a zero: a 0-by-q or p-by-0 array.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     isempty(x)                 % false
+%     isempty(x([]))             % true
 %
 %   See also SIZE, NUMEL, TPOLY.
 function t = isempty(F)

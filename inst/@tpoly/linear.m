@@ -1,6 +1,11 @@
 %LINEAR  Linear part of a tpoly (Taylor map): the Jacobian at 0.
 %   J = linear(F) is the numel(F)-by-N matrix of the first-degree
 %   coefficients, J(i, k) the coefficient of x_k in entry i of F(:).
+%   It reads F(:): a matrix-shaped F gives one row per entry.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     linear([1 + x(1), 3 * x(2) - x(1)])   % [1 0; -1 3]
 %
 %   See also CONSTANT, JACOBIAN, TPOLY.
 function J = linear(F, varargin)

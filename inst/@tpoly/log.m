@@ -3,6 +3,11 @@
 %   F: with F = a + R, log(a) + sum_k (-1)^(k+1) (R/a)^k / k. The constant
 %   part of every entry must be non-zero (the principal branch is taken,
 %   so a negative constant part gives a complex result).
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(log(1 + x))         % [0 1 -1/2 1/3 -1/4]
 %
 %   See also EXP, SQRT, TPOLY.
 function F = log(F)

@@ -1,10 +1,10 @@
 function varargout = max(varargin)
-%MAX  Largest element: not defined for tpoly (Taylor maps, truncated power series).
+%MAX  Largest element: no meaning for a Taylor map (truncated series); use max(constant(F)) or cnorm(F).
 %   max(F), max(F, G) with a tpoly operand is an error with the identifier
 %   polytrunc:max:undefined: series have no order, and the larger of two
-%   series is not a series. Instead,
-%   use max(constant(F)) or max(evaluate(F, X)) for numbers, cnorm(F) for
-%   the largest coefficient. It applies to matrix-shaped values alike.
+%   series is not a series. Instead, use max(constant(F)) or
+%   max(evaluate(F, X)) for numbers, cnorm(F) for the largest coefficient.
+%   It applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(2, 3);

@@ -3,6 +3,13 @@
 %   two, with the mixing rules of plus: numbers and numeric arrays are
 %   constants, a single entry pairs with every entry of the other operand,
 %   the sub-vectors must agree, complex wins over real.
+%   The result has the shape of the operands (of the larger one where one of
+%   them has a single entry).
+%
+%   Example
+%     x = tpoly(2, 2);
+%     char([x(1), x(2)] - 1)     % -1 + x1; -1 + x2
+%     char(x - x(1))             % 0; -x1 + x2
 %
 %   See also PLUS, UMINUS, TPOLY.
 function F = minus(F, G)

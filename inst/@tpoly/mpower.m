@@ -2,6 +2,12 @@
 %   For a single entry F, F ^ k is F .^ k. For a square array F and an
 %   integer k >= 0 it is the matrix product of k copies of F (k = 0 gives
 %   the identity matrix).
+%   F ^ k has the shape of F.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     A = vertcat([1, x(1)], [0, 1]);   % [1 x1; 0 1]
+%     char(A ^ 2)                % 1; 0; 2*x1; 1: A^2 = [1 2*x1; 0 1]
 %
 %   See also POWER, MTIMES, TPOLY.
 function P = mpower(F, k)

@@ -5,6 +5,13 @@
 %   numeric matrix) is the matrix product with constant entries; a number
 %   or a single-entry operand multiplies every entry (as F .* G). The
 %   sub-vectors must agree; a complex operand gives a complex result.
+%   Entry (i, k) of the p-by-r result is the sum over j of F(i, j) .* G(j, k).
+%
+%   Example
+%     x = tpoly(2, 2);
+%     char([1, 2] * x)           % x1 + 2*x2
+%     char(x * x.')              % x1^2; x1*x2; x1*x2; x2^2, by columns
+%     char([0, 1; -1, 0] * x)    % x2; -x1, the rotation field
 %
 %   See also TIMES, MRDIVIDE, MPOWER, POLPROD, TPOLY.
 function F = mtimes(F, G)

@@ -3,6 +3,10 @@
 %   Octave ask before an index expression, is 1: any index of a tpoly
 %   gives one tpoly value.
 %
+%   Example
+%     x = tpoly(2, 2);
+%     numel([x, x])              % 4
+%
 %   See also SIZE, TPOLY.
 function m = numel(F, varargin)
   if nargin == 1

@@ -1,4 +1,9 @@
 %NVARS  Number of variables of a tpoly (Taylor map): N = sum(subvectors(F)).
+%   The same for every entry of F, whatever its shape.
+%
+%   Example
+%     x = tpoly([2; 1], 3);
+%     nvars(x)                   % 3
 %
 %   See also SUBVECTORS, ORDER, TPOLY.
 function N = nvars(F, varargin)

@@ -4,6 +4,13 @@
 %   operand with one entry is added to every entry of the other. Both
 %   tpoly operands must have the same sub-vectors; a complex operand gives
 %   a complex result.
+%   The result has the shape of the operands (of the larger one where one of
+%   them has a single entry).
+%
+%   Example
+%     x = tpoly(2, 2);
+%     char(x + [1; 2])           % 1 + x1; 2 + x2
+%     char(x + x(1))             % 2*x1; x1 + x2
 %
 %   See also MINUS, TIMES, TPOLY.
 function F = plus(F, G)

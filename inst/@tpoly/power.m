@@ -7,6 +7,14 @@
 %   With F = a + R the result is sum_j binom(k, j) a^(k-j) R^j. A tpoly
 %   exponent, or a numeric base with a tpoly exponent, is taken as
 %   exp(G .* log(F)).
+%   A matrix-shaped F keeps its shape.
+%
+%   Example
+%     x = tpoly(1, 3);
+%     coeffs((1 + x) .^ -1)      % [1 -1 1 -1]
+%     coeffs((1 + x) .^ 0.5)     % [1 1/2 -1/8 1/16]
+%     y = tpoly(2, 2);
+%     char(y .^ 2)               % x1^2; x2^2
 %
 %   See also MPOWER, SQRT, EXP, LOG, TPOLY.
 function F = power(F, k)

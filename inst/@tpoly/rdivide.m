@@ -3,6 +3,14 @@
 %   two: F times the series 1/G = sum_k (-1)^k R^k / a^(k+1) of G = a + R.
 %   Every entry of a tpoly divisor must have a non-zero constant part.
 %   Numbers and numeric arrays mix in as constants, as in times.
+%   The result has the shape of the operands (of the larger one where one of
+%   them has a single entry).
+%
+%   Example
+%     x = tpoly(1, 3);
+%     coeffs(1 ./ (1 - x))       % [1 1 1 1]
+%     y = tpoly(2, 2);
+%     char(y ./ 2)               % 0.5*x1; 0.5*x2
 %
 %   See also TIMES, POWER, MRDIVIDE, TPOLY.
 function F = rdivide(F, G)

@@ -1,10 +1,9 @@
 function varargout = rem(varargin)
-%REM  Remainder: not defined for tpoly (Taylor maps, truncated power series).
+%REM  Remainder: no meaning for a Taylor map (truncated series); use rem(constant(F), m).
 %   rem(F, m) with a tpoly operand is an error with the identifier
 %   polytrunc:rem:undefined: the remainder jumps where F crosses a multiple
-%   of m, so it is not a series. Instead,
-%   use rem(constant(F), m) or rem(evaluate(F, X), m). It applies to matrix-
-%   shaped values alike.
+%   of m, so it is not a series. Instead, use rem(constant(F), m) or
+%   rem(evaluate(F, X), m). It applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

@@ -1,6 +1,12 @@
 %RESHAPE  Reshape a tpoly array (Taylor map): reshape(F, p, q), reshape(F, [p q]).
 %   The entries keep their order down the columns, as for numeric arrays;
 %   one size may be [] to be worked out.
+%   The linear index order F(:) is the same before and after.
+%
+%   Example
+%     x = tpoly(4, 1);
+%     R = reshape(x, 2, 2);      % [x1, x3; x2, x4]
+%     char(R(1, 2))              % x3
 %
 %   See also SIZE, TRANSPOSE, TPOLY.
 function F = reshape(F, varargin)

@@ -1,11 +1,10 @@
 function varargout = round(varargin)
-%ROUND  Rounding: not defined for tpoly (Taylor maps, truncated power series).
+%ROUND  Rounding: no meaning for a Taylor map (truncated series); use round(constant(F)).
 %   round(F) with a tpoly F is an error with the identifier
 %   polytrunc:round:undefined: rounding a series to integers gives no
-%   series. Instead,
-%   round numbers instead: round(constant(F)) or round(evaluate(F, X));
-%   chop(F, tol) drops tiny coefficients. It applies to matrix-shaped values
-%   alike.
+%   series. Instead, round numbers: round(constant(F)) or
+%   round(evaluate(F, X)); chop(F, tol) drops tiny coefficients. It applies
+%   to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

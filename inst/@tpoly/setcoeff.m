@@ -3,6 +3,12 @@
 %   coeff), V the numel(F)-by-K new coefficients (entries in the order of
 %   F(:)), or one number for all of them. The degree of each row must not
 %   exceed order(F).
+%   A matrix-shaped F keeps its shape.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     F = setcoeff(x, [1 1], [5; 6]);
+%     char(F)                    % x1 + 5*x1*x2; x2 + 6*x1*x2
 %
 %   See also COEFF, TERMS, TPOLY.
 function F = setcoeff(F, E, V, varargin)

@@ -1,9 +1,9 @@
 function varargout = sign(varargin)
-%SIGN  Sign: not defined for tpoly (Taylor maps, truncated power series).
+%SIGN  Sign: no meaning for a Taylor map (truncated series); use sign(constant(F)).
 %   sign(F) with a tpoly F is an error with the identifier
 %   polytrunc:sign:undefined: the sign of a series is not a series. Instead,
-%   use sign(constant(F)) or sign(evaluate(F, X)). It applies to matrix-
-%   shaped values alike.
+%   use sign(constant(F)) or sign(evaluate(F, X)). It applies to
+%   matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

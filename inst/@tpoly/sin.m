@@ -1,6 +1,13 @@
 %SIN  Sine of a tpoly (Taylor map, truncated power series), elementwise.
 %   sin(F) is the sine of each entry of F, truncated at the order of F:
 %   with F = a + R, sin(a) cos(R) + cos(a) sin(R).
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(sin(x))             % [0 1 0 -1/6 0]
+%     y = tpoly(2, 3);
+%     char(sin(y))               % x1 - 0.166666666666667*x1^3, the same in x2
 %
 %   See also COS, TAN, ASIN, TPOLY.
 function F = sin(F)

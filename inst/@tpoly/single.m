@@ -1,10 +1,9 @@
 function varargout = single(varargin)
-%SINGLE  Conversion to single: not defined for tpoly (Taylor maps, truncated power series).
+%SINGLE  Conversion to single: no meaning for a Taylor map (truncated series); use single(constant(F)).
 %   single(F) with a tpoly F is an error with the identifier
 %   polytrunc:single:undefined: a tpoly is a truncated series, not an array
-%   of numbers. Instead,
-%   use single(constant(F)), single(coeffs(F)) or single(evaluate(F, X)). It
-%   applies to matrix-shaped values alike.
+%   of numbers. Instead, use single(constant(F)), single(coeffs(F)) or
+%   single(evaluate(F, X)). It applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(1, 3);

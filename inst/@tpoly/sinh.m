@@ -1,6 +1,11 @@
 %SINH  Hyperbolic sine of a tpoly (Taylor map, truncated power series), elementwise.
 %   sinh(F) is the hyperbolic sine of each entry of F, truncated at the
 %   order of F: with F = a + R, sinh(a) cosh(R) + cosh(a) sinh(R).
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(sinh(x))            % [0 1 0 1/6 0]
 %
 %   See also COSH, TANH, EXP, TPOLY.
 function F = sinh(F)

@@ -2,6 +2,11 @@
 %   sz = size(F) is [p q]; size(F, k) is p, q or 1 for k = 1, 2 or more;
 %   [p, q] = size(F) gives both.
 %
+%   Example
+%     x = tpoly(3, 2);
+%     size(x)                    % [3 1]
+%     size(x.', 2)               % 3
+%
 %   See also NUMEL, RESHAPE, TPOLY.
 function varargout = size(F, k)
   if nargin == 2

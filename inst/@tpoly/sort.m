@@ -1,9 +1,9 @@
 function varargout = sort(varargin)
-%SORT  Sorting: not defined for tpoly (Taylor maps, truncated power series).
+%SORT  Sorting: no meaning for a Taylor map (truncated series); sort constant(F), then index F.
 %   sort(F) with a tpoly F is an error with the identifier
-%   polytrunc:sort:undefined: series have no order to sort by. Instead,
-%   sort numbers and index F with the permutation, as [~, k] =
-%   sort(constant(F)); F(k). It applies to matrix-shaped values alike.
+%   polytrunc:sort:undefined: series have no order to sort by. Instead, sort
+%   numbers and index F with the permutation, as [~, k] = sort(constant(F));
+%   F(k). It applies to matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(2, 3);

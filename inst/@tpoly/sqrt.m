@@ -2,6 +2,11 @@
 %   sqrt(F) is the principal square root of each entry of F, truncated at
 %   the order of F: with F = a + R, sqrt(a) * sum_k binom(1/2, k) (R/a)^k.
 %   The constant part of every entry must be non-zero.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 3);
+%     coeffs(sqrt(1 + x))        % [1 1/2 -1/8 1/16]
 %
 %   See also POWER, LOG, TPOLY.
 function F = sqrt(F)

@@ -4,6 +4,14 @@
 %   every selected place, the array grows with zero entries where needed,
 %   and F(i) = [] deletes entries. G must have F's sub-vectors; the result
 %   keeps the smaller of the two orders.
+%   Indices run in MATLAB's linear index order F(:), as for numeric arrays.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     F = vertcat([x(1), x(2)], [1, 2]);
+%     F(2) = x(1)^2;             % F = [x1, x2; x1^2, 2]
+%     char(F(2, 1))              % x1^2
+%     F(:, 2) = [];              % F = [x1; x1^2]
 %
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)

@@ -2,6 +2,13 @@
 %   F(i) and F(i,j) select entries as for a numeric array of F's size
 %   (linear indices run down the columns, logical masks and end work), and
 %   give a tpoly with the same sub-vectors and order.
+%   A linear index reads F(:), column after column.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     F = [x(1), x(2); 1 + x(1), 2];
+%     char(F(2))                 % 1 + x1
+%     char(F(:, 2))              % x2; 2
 %
 %   See also SUBSASGN, END, RESHAPE, TPOLY.
 function [F, varargout] = subsref(F, s)

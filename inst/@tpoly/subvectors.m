@@ -1,6 +1,11 @@
 %SUBVECTORS  Sub-vector lengths of a tpoly (Taylor map): the column n.
 %   The variables x1..xN are grouped in sub-vectors of these lengths, which
 %   fix the order of the coefficient columns (see pows).
+%   The same for every entry of F, whatever its shape.
+%
+%   Example
+%     x = tpoly([2; 1], 3);
+%     subvectors(x)              % [2; 1]
 %
 %   See also NVARS, COEFFS, TPOLY.
 function n = subvectors(F, varargin)

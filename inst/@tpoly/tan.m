@@ -2,6 +2,11 @@
 %   tan(F) is the tangent of each entry of F, truncated at the order of F:
 %   the series of sin(a + t) / cos(a + t) about the constant part a,
 %   applied to the rest.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(tan(x))             % [0 1 0 1/3 0]
 %
 %   See also SIN, COS, ATAN, TPOLY.
 function F = tan(F)

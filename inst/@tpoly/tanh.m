@@ -2,6 +2,11 @@
 %   tanh(F) is the hyperbolic tangent of each entry of F, truncated at the
 %   order of F: the series of sinh(a + t) / cosh(a + t) about the constant
 %   part a, applied to the rest.
+%   A matrix-shaped F keeps its shape: the function acts entry by entry.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(tanh(x))            % [0 1 0 -1/3 0]
 %
 %   See also SINH, COSH, TAN, TPOLY.
 function F = tanh(F)

@@ -4,6 +4,12 @@
 %   coefficients V (numel(F)-by-K, entries in the order of F(:)), so that
 %   coeff(F, E) is V.
 %
+%   Example
+%     x = tpoly(2, 2);
+%     [E, V] = terms([1 + x(1); 2*x(1)*x(2)]);
+%     E                          % [0 0; 1 0; 1 1]
+%     V                          % [1 1 0; 0 0 2]
+%
 %   See also COEFF, COEFFS, TPOLY.
 function [E, V] = terms(F, varargin)
   if nargin ~= 1

@@ -4,6 +4,13 @@
 %   with every entry of the other operand, the sub-vectors must agree, and
 %   a complex operand gives a complex result. The products are formed by
 %   the compiled function tpolymul.
+%   The result has the shape of the operands (of the larger one where one of
+%   them has a single entry).
+%
+%   Example
+%     x = tpoly(2, 2);
+%     char(x .* x(1))            % x1^2; x1*x2
+%     char((1 + x) .* [2; 3])    % 2 + 2*x1; 3 + 3*x2
 %
 %   See also MTIMES, RDIVIDE, POWER, TPOLY.
 function F = times(F, G)

@@ -128,7 +128,7 @@
 %   normalform adds resonance, resonances, unstable, symplectic,
 %   fixedpoint; ode45 and ode78 add field, assignment, tspan, state,
 %   events, refine and tolerance (the tolerance cannot be met).
-
+%
 %   Example
 %     x = tpoly(2, 3);                  % x1, x2 up to degree 3
 %     F = 1 + 2*x(1) - 3*x(1)^2*x(2);

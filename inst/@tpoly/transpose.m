@@ -2,6 +2,12 @@
 %   F.' is the q-by-p array of the entries of the p-by-q array F, not
 %   conjugated.
 %
+%   Example
+%     x = tpoly(2, 2);
+%     B = [1 + x(1), x(2); 2 * x(1), 1i];
+%     size(B.')                  % [2 2]
+%     char(B.')                  % 1 + x1; x2; 2*x1; 1i, the entries of B.'(:)
+%
 %   See also CTRANSPOSE, RESHAPE, TPOLY.
 function F = transpose(F)
   p = F.sz(1);

@@ -1,5 +1,10 @@
 %TRUNCATE  Cut a tpoly (Taylor map, truncated power series) to a lower order.
 %   truncate(F, d) keeps the terms of degrees 0..d, 0 <= d <= order(F).
+%   A matrix-shaped F keeps its shape; every entry is cut alike.
+%
+%   Example
+%     x = tpoly(1, 4);
+%     coeffs(truncate(exp(x), 2))   % [1 1 1/2]
 %
 %   See also ORDER, TPOLY.
 function F = truncate(F, d, varargin)

@@ -9,6 +9,13 @@
 %   argument, vertcat([x(1), 1], [0, 1]), or put a tpoly in it. An error
 %   inside brackets is reported only as "tpoly/vertcat method failed";
 %   vertcat(A, B) gives the reason.
+%   The entries of the result follow MATLAB's linear index order, column
+%   after column, as for numeric arrays.
+%
+%   Example
+%     x = tpoly(2, 2);
+%     B = vertcat(x.', [1, 2]);  % [x1, x2; 1, 2]
+%     char(B(:))                 % x1; 1; x2; 2
 %
 %   See also HORZCAT, SUBSASGN, TPOLY.
 function F = vertcat(varargin)

@@ -1,10 +1,10 @@
 function varargout = xor(varargin)
-%XOR  Exclusive or: not defined for tpoly (Taylor maps, truncated power series).
+%XOR  Exclusive or: no meaning for a Taylor map (truncated series); test F == G or constant(F) ~= 0.
 %   xor(F, G) with a tpoly operand is an error with the identifier
 %   polytrunc:xor:undefined: a tpoly is a truncated series, which has no
-%   truth value. Instead,
-%   compare series with F == G, F ~= G or isequal(F, G), or test numbers
-%   such as constant(F) ~= 0. It applies to matrix-shaped values alike.
+%   truth value. Instead, compare series with F == G, F ~= G or
+%   isequal(F, G), or test numbers such as constant(F) ~= 0. It applies to
+%   matrix-shaped values alike.
 %
 %   Example
 %     x = tpoly(2, 3);
