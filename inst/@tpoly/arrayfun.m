@@ -75,8 +75,8 @@ function [args, uniform] = split_options(args)
 end
 
 function B = joined(vals, sz)
-  % Single numbers into an array of size sz, or single tpoly entries (and
-  % numbers among them) into a tpoly array.
+% Single numbers into an array of size sz, or single tpoly entries (and
+% numbers among them) into a tpoly array.
   ok = cellfun(@(v) (isnumeric(v) || islogical(v) || isa(v, 'tpoly')) && ...
                         isequal(size(v), [1 1]), vals);
   if ~all(ok)

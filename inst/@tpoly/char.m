@@ -84,8 +84,8 @@ function t = entry_text(c, E, names)
 end
 
 function [sgn, mag] = coefficient_text(v, has_monomial)
-  % The sign and the magnitude of a term's coefficient; a magnitude 1 in
-  % front of a monomial is left out.
+% The sign and the magnitude of a term's coefficient; a magnitude 1 in
+% front of a monomial is left out.
   re = real(v);
   im = imag(v);
   sgn = '+';

@@ -1,3 +1,4 @@
+function V = coeff(F, E, varargin)
 %COEFF  Coefficients of a tpoly (Taylor map) by exponents.
 %   V = coeff(F, E): E is a K-by-N matrix, one row of exponents per term
 %   (N = nvars(F); row [2 1 0] is x1^2*x2); V is numel(F)-by-K, V(i, k)
@@ -10,7 +11,6 @@
 %     coeff(F, [0 0; 2 1])       % [1 -3; 0 0]
 %
 %   See also SETCOEFF, TERMS, COEFFS, TPOLY.
-function V = coeff(F, E, varargin)
   if nargin ~= 2
     arity('coeff', nargin, 2, 2, 'coeff(F, E), E the exponent rows (one per term)');
   end

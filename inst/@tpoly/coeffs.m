@@ -1,3 +1,4 @@
+function [C, n, D] = coeffs(F, varargin)
 %COEFFS  Coefficient matrix, sub-vectors and order of a tpoly (Taylor map).
 %   [C, n, D] = coeffs(F) returns the coefficient matrix C of F in the
 %   layout of the compiled functions (one row per entry, the entries row by
@@ -14,7 +15,6 @@
 %     coeffs([y(1), 1; 2, y(2)])    % [0 1 0; 1 0 0; 2 0 0; 0 0 1]
 %
 %   See also TPOLY, COEFF, TERMS.
-function [C, n, D] = coeffs(F, varargin)
   if nargin ~= 1
     arity('coeffs', nargin, 1, 1, 'coeffs(F)');
   end

@@ -1,3 +1,4 @@
+function F = conj(F)
 %CONJ  Complex conjugate of a tpoly (Taylor map), coefficient by coefficient.
 %   For real variables, conj(F) is the complex conjugate of the polynomial F.
 %   A matrix-shaped F keeps its shape.
@@ -7,7 +8,6 @@
 %     char(conj((1 + 2i) + x))   % (1-2i) + x1
 %
 %   See also REAL, IMAG, CONJ, ISREAL, TPOLY.
-function F = conj(F)
   F.c = conj(F.c);
 end
 

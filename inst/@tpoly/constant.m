@@ -1,3 +1,4 @@
+function A = constant(F, varargin)
 %CONSTANT  Constant part of a tpoly (Taylor map): its values at 0.
 %   A = constant(F) is the p-by-q numeric array of the degree-0
 %   coefficients of the p-by-q tpoly F.
@@ -8,7 +9,6 @@
 %     constant([1 + x(1), x(2); 2 * x(1), 3])   % [1 0; 0 3]
 %
 %   See also LINEAR, COEFF, TPOLY.
-function A = constant(F, varargin)
   if nargin ~= 1
     arity('constant', nargin, 1, 1, 'constant(F)');
   end

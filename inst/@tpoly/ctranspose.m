@@ -1,3 +1,4 @@
+function F = ctranspose(F)
 %CTRANSPOSE  Conjugate transpose of a tpoly array (Taylor map): F'.
 %   F' is the transpose of F with every coefficient conjugated, so that
 %   x' * x is sum_k conj(x_k) x_k for real variables x.
@@ -8,7 +9,6 @@
 %     char(B')                   % 1 + x1; x2; 2*x1; -1i, the entries of B'(:)
 %
 %   See also TRANSPOSE, CONJ, TPOLY.
-function F = ctranspose(F)
   F = transpose(F);
   F.c = conj(F.c);
 end

@@ -35,9 +35,9 @@ function d = det(F, varargin)
 end
 
 function c = by_minors(A, p, n, D)
-  % A(r, :) is entry (i, j) for r = (i - 1) p + j. After step k, minor(t, :)
-  % is the determinant of rows 1..k and the columns of subset t, where
-  % slot(mask + 1) gives t for the bit mask of the subset.
+% A(r, :) is entry (i, j) for r = (i - 1) p + j. After step k, minor(t, :)
+% is the determinant of rows 1..k and the columns of subset t, where
+% slot(mask + 1) gives t for the bit mask of the subset.
   ncols = size(A, 2);
   if p == 0
     c = [1, zeros(1, ncols - 1)];

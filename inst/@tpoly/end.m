@@ -1,3 +1,4 @@
+function e = end(F, k, n)
 %END  Last index of a tpoly array (Taylor map) in F(end), F(i, end).
 %   F(end) is the entry numel(F) in the linear index order F(:); in
 %   F(i, end) and F(end, j), end is the number of columns or of rows.
@@ -9,7 +10,6 @@
 %     char(B(end, 1))            % 2*x1
 %
 %   See also SUBSREF, SIZE, TPOLY.
-function e = end(F, k, n)
   if n == 1
     e = F.sz(1) * F.sz(2);
   elseif k <= 2

@@ -89,8 +89,8 @@ function V = evaluate(F, X, varargin)
 end
 
 function M = monomials(Xt, T, ncols)
-  % Row k of M: all monomials of point k in reduced order (one point per row,
-  % so that every product below runs down whole contiguous columns).
+% Row k of M: all monomials of point k in reduced order (one point per row,
+% so that every product below runs down whole contiguous columns).
   N = size(Xt, 2);
   M = zeros(size(Xt, 1), ncols);
   if ~isreal(Xt)

@@ -112,8 +112,8 @@ function H = flow(G, T, F, varargin)
 end
 
 function S = split_flow(f, g, nf, n, d, T, promote, transport)
-  % F o phi_T for a field g without constant part (over degrees 1..d):
-  % the Lie series over s = T/2^k, then k squarings.
+% F o phi_T for a field g without constant part (over degrees 1..d):
+% the Lie series over s = T/2^k, then k squarings.
   N = sum(n);
   ncols = size(f, 2);
   nn = [n, n];
@@ -180,12 +180,12 @@ function S = split_flow(f, g, nf, n, d, T, promote, transport)
 end
 
 function S = constant_flow(fc, g, nf, n, d, T, promote)
-  % F o phi_T for a field with a constant part, which lowers degrees: the
-  % degrees 0..d of the Lie series depend on those above d of its terms.
-  % F and G are taken as the polynomials they hold, and the series is
-  % summed at working orders w, w + 1, ... from the degree of F (at least
-  % d) until two in a row agree on the degrees 0..d to rounding. T is not
-  % split: composing maps with a constant part loses the same terms.
+% F o phi_T for a field with a constant part, which lowers degrees: the
+% degrees 0..d of the Lie series depend on those above d of its terms.
+% F and G are taken as the polynomials they hold, and the series is
+% summed at working orders w, w + 1, ... from the degree of F (at least
+% d) until two in a row agree on the degrees 0..d to rounding. T is not
+% split: composing maps with a constant part loses the same terms.
   N = sum(n);
   nn = [n, n];
   ncols = ntrmsum(N, 0, d);
@@ -228,8 +228,8 @@ function S = constant_flow(fc, g, nf, n, d, T, promote)
 end
 
 function c = padded(c, cw)
-  % The coefficients c over the first cw columns of a higher or lower
-  % order, zero above their own: the reduced order runs degree by degree.
+% The coefficients c over the first cw columns of a higher or lower
+% order, zero above their own: the reduced order runs degree by degree.
   if size(c, 2) >= cw
     c = c(:, 1:cw);
   else
@@ -238,18 +238,18 @@ function c = padded(c, cw)
 end
 
 function r = max_growth()
-  % Terms of the Lie series may grow by this factor over the sum: about
-  % two digits of rounding, reached by the bound at rate*s = 4 at most.
+% Terms of the Lie series may grow by this factor over the sum: about
+% two digits of rounding, reached by the bound at rate*s = 4 at most.
   r = 64;
 end
 
 function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
-  % The Lie series sum over k of s^k/k! L_g^k(f) over degrees 0..d, and the
-  % largest ratio, row by row, of a term to the sum (Inf where the series
-  % did not converge within 300 terms). g is the field over degrees lo..d;
-  % with lo = 1 every term after f has no constant part, and the sum is
-  % kept over degrees 1..d. The constant part of a term has no
-  % derivative, so only degrees 1..d go to liedv.
+% The Lie series sum over k of s^k/k! L_g^k(f) over degrees 0..d, and the
+% largest ratio, row by row, of a term to the sum (Inf where the series
+% did not converge within 300 terms). g is the field over degrees lo..d;
+% with lo = 1 every term after f has no constant part, and the sum is
+% kept over degrees 1..d. The constant part of a term has no
+% derivative, so only degrees 1..d go to liedv.
   S = f(:, lo + 1:end);
   top = zeros(size(f, 1), 1);
   term = f(:, 2:end);
@@ -292,7 +292,7 @@ function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
 end
 
 function f = as_outer(f, g)
-  % f as the outer operand of subst with the inner map g.
+% f as the outer operand of subst with the inner map g.
   if isreal(f) && ~isreal(g)
     f = complex(f);
   end

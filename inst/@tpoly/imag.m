@@ -1,3 +1,4 @@
+function F = imag(F)
 %IMAG  Imaginary part of a tpoly (Taylor map), coefficient by coefficient.
 %   For real variables, imag(F) is the imaginary part of the polynomial F.
 %   A matrix-shaped F keeps its shape.
@@ -7,7 +8,6 @@
 %     char(imag((1 + 2i) + x))   % 2
 %
 %   See also REAL, IMAG, CONJ, ISREAL, TPOLY.
-function F = imag(F)
   F.c = imag(F.c);
 end
 

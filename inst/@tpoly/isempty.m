@@ -1,3 +1,4 @@
+function t = isempty(F)
 %ISEMPTY  True for a tpoly array (Taylor map) without entries.
 %   isempty(F) is true when size(F) has a zero: a 0-by-q or p-by-0 array.
 %
@@ -7,7 +8,6 @@
 %     isempty(x([]))             % true
 %
 %   See also SIZE, NUMEL, TPOLY.
-function t = isempty(F)
   t = F.sz(1) * F.sz(2) == 0;
 end
 

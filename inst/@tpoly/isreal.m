@@ -1,3 +1,4 @@
+function t = isreal(F)
 %ISREAL  True for a tpoly (Taylor map) with real coefficients.
 %   isreal(F) is true when F's coefficients are stored as real numbers; a
 %   result with a complex operand stays complex (see real).
@@ -9,7 +10,6 @@
 %     isreal(real(1i * x))       % true
 %
 %   See also REAL, IMAG, TPOLY.
-function t = isreal(F)
   t = isreal(F.c);
 end
 

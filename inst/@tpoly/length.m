@@ -1,3 +1,4 @@
+function m = length(F)
 %LENGTH  Length of a tpoly array (Taylor map): the larger of its sizes, 0 when empty.
 %   For a p-by-q array, max(p, q) (0 when p or q is 0), as for a numeric array.
 %
@@ -7,7 +8,6 @@
 %     length([x, x])             % 3
 %
 %   See also SIZE, NUMEL, TPOLY.
-function m = length(F)
   if F.sz(1) * F.sz(2) == 0
     m = 0;
   else

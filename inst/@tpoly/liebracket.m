@@ -41,7 +41,7 @@ function Z = liebracket(X, Y, varargin)
 end
 
 function F = ascolumn(F)
-  % F(:): a column of the entries, column by column.
+% F(:): a column of the entries, column by column.
   if F.sz(1) ~= 1 && F.sz(2) ~= 1
     at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
     F.c = F.c(at(:), :);

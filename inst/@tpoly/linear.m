@@ -1,3 +1,4 @@
+function J = linear(F, varargin)
 %LINEAR  Linear part of a tpoly (Taylor map): the Jacobian at 0.
 %   J = linear(F) is the numel(F)-by-N matrix of the first-degree
 %   coefficients, J(i, k) the coefficient of x_k in entry i of F(:).
@@ -8,7 +9,6 @@
 %     linear([1 + x(1), 3 * x(2) - x(1)])   % [1 0; -1 3]
 %
 %   See also CONSTANT, JACOBIAN, TPOLY.
-function J = linear(F, varargin)
   if nargin ~= 1
     arity('linear', nargin, 1, 1, 'linear(F)');
   end

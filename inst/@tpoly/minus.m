@@ -1,3 +1,4 @@
+function F = minus(F, G)
 %MINUS  Difference of tpoly values (Taylor maps): F - G.
 %   F - G subtracts entry by entry, truncated at the smaller order of the
 %   two, with the mixing rules of plus: numbers and numeric arrays are
@@ -12,7 +13,7 @@
 %     char(x - x(1))             % 0; -x1 + x2
 %
 %   See also PLUS, UMINUS, TPOLY.
-function F = minus(F, G)
+
   % The common cases, two tpoly values alike in order, shape and
   % sub-vectors, or a number, go first with as few calls as possible: on a
   % small map each field read or call of Octave's interpreter costs 1.5-4

@@ -1,3 +1,4 @@
+function P = mpower(F, k)
 %MPOWER  Matrix power of a tpoly (Taylor map): F ^ k.
 %   For a single entry F, F ^ k is F .^ k. For a square array F and an
 %   integer k >= 0 it is the matrix product of k copies of F (k = 0 gives
@@ -10,7 +11,6 @@
 %     char(A ^ 2)                % 1; 0; 2*x1; 1: A^2 = [1 2*x1; 0 1]
 %
 %   See also POWER, MTIMES, TPOLY.
-function P = mpower(F, k)
   fsz = size(F);
   ksz = size(k);
   if fsz(1) * fsz(2) == 1 && ksz(1) * ksz(2) == 1

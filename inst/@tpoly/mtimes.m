@@ -1,3 +1,4 @@
+function F = mtimes(F, G)
 %MTIMES  Matrix product of tpoly arrays (Taylor maps): F * G.
 %   F * G is the matrix product of a p-by-q and a q-by-r array of
 %   polynomials, truncated at the smaller order, formed by polprod in its
@@ -14,7 +15,6 @@
 %     char([0, 1; -1, 0] * x)    % x2; -x1, the rotation field
 %
 %   See also TIMES, MRDIVIDE, MPOWER, POLPROD, TPOLY.
-function F = mtimes(F, G)
   if isnumeric(F) && isscalar(F)
     G.c = G.c * double(F);
     F = G;

@@ -1,3 +1,4 @@
+function k = ndims(F)
 %NDIMS  Number of dimensions of a tpoly array (Taylor map): always 2.
 %   A tpoly array is a vector or a matrix, never of more dimensions.
 %
@@ -6,7 +7,6 @@
 %     ndims(x)                   % 2
 %
 %   See also SIZE, TPOLY.
-function k = ndims(F)
   k = 2;
 end
 

@@ -342,19 +342,19 @@ function [Rkeep, restol, symptol] = options(args)
       name = '';
     end
     switch lower(name)
-      case 'resonances'
-        if ~isnumeric(value) || ~isreal(value) || any(value(:) ~= fix(value(:))) || ndims(value) > 2
-          error('polytrunc:normalform:resonances', ['normalform: ''resonances'' takes a matrix ', ...
-                'of integer rows (a_1, ..., a_m), one resonance a.nu = integer per row.']);
-        end
-        Rkeep = double(value);
-      case 'restol'
-        restol = positive(value, 'restol');
-      case 'symptol'
-        symptol = positive(value, 'symptol');
-      otherwise
-        error('polytrunc:normalform:options', ['normalform: unknown option; the options are ', ...
-              '''resonances'', ''restol'' and ''symptol''.']);
+    case 'resonances'
+      if ~isnumeric(value) || ~isreal(value) || any(value(:) ~= fix(value(:))) || ndims(value) > 2
+        error('polytrunc:normalform:resonances', ['normalform: ''resonances'' takes a matrix ', ...
+              'of integer rows (a_1, ..., a_m), one resonance a.nu = integer per row.']);
+      end
+      Rkeep = double(value);
+    case 'restol'
+      restol = positive(value, 'restol');
+    case 'symptol'
+      symptol = positive(value, 'symptol');
+    otherwise
+      error('polytrunc:normalform:options', ['normalform: unknown option; the options are ', ...
+            '''resonances'', ''restol'' and ''symptol''.']);
     end
   end
 end
@@ -367,8 +367,8 @@ function v = positive(v, name)
 end
 
 function check_symplectic(M, m, D, symptol, TB)
-  % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
-  % its degree D would need degree D+1 of M.
+% J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
+% its degree D would need degree D+1 of M.
   m2 = 2 * m;
   n = M.n(:);
   nn = numel(n);
@@ -417,9 +417,9 @@ function check_symplectic(M, m, D, symptol, TB)
 end
 
 function [Alin, lam, nu] = linear_modes(L, m)
-  % The eigenvector w of e^(i mu) with Im(conj(w_x) w_p) summed over the
-  % planes equal to 1 is A_lin [1; i] for the mode's pair (X, P): the
-  % clockwise rotation has the eigenvector [1; i] of e^(i mu).
+% The eigenvector w of e^(i mu) with Im(conj(w_x) w_p) summed over the
+% planes equal to 1 is A_lin [1; i] for the mode's pair (X, P): the
+% clockwise rotation has the eigenvector [1; i] of e^(i mu).
   m2 = 2 * m;
   Jsym = kron(eye(m), [0 1; -1 0]);
   [W, Lam] = eig(L);
@@ -474,7 +474,7 @@ function [Alin, lam, nu] = linear_modes(L, m)
 end
 
 function check_resonances(nu, lattice, restol, TB)
-  % Linear conditions first: they cannot be kept.
+% Linear conditions first: they cannot be kept.
   name = resonance_near(TB.reslin, nu, restol);
   if ~isempty(name)
     error('polytrunc:normalform:resonance', ['normalform: the tunes [%s] are within restol = %g ', ...
@@ -517,8 +517,8 @@ function row = resonance_row(a, nu, restol)
 end
 
 function zs = fixed_point(M, x, L, m2, D)
-  % The fixed point z*(p) = M(z*(p), p) as a tpoly in p: the iteration
-  % z <- z - (L - I)^-1 (M(z, p) - z) gains one degree in p per step.
+% The fixed point z*(p) = M(z*(p), p) as a tpoly in p: the iteration
+% z <- z - (L - I)^-1 (M(z, p) - z) gains one degree in p per step.
   zs = zeros(m2, size(M.c, 2));
   if sum(M.n) == m2
     return;
@@ -537,9 +537,9 @@ function zs = fixed_point(M, x, L, m2, D)
 end
 
 function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
-  % In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
-  % monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
-  % coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i (the tables in TB.tune).
+% In R, h_j+ -> h_j+ c_j(J, p) with c_j = exp(2 pi i nu_j(J, p)); the
+% monomial h_j+ (h+ h-)^j p^k of degree 1 + 2|j| + |k| <= D gives the
+% coefficient of J^j p^k with (h_i+ h_i-) = 2 J_i (the tables in TB.tune).
   nT = [m; n(lead + 1:end)];
   TT = TB.tune;
   nct = size(TT.weight, 1);

@@ -1,3 +1,4 @@
+function m = numel(F, varargin)
 %NUMEL  Number of entries of a tpoly array (Taylor map).
 %   numel(F) is p*q for a p-by-q tpoly. numel(F, i, j), which MATLAB and
 %   Octave ask before an index expression, is 1: any index of a tpoly
@@ -8,7 +9,6 @@
 %     numel([x, x])              % 4
 %
 %   See also SIZE, TPOLY.
-function m = numel(F, varargin)
   if nargin == 1
     m = F.sz(1) * F.sz(2);
   else

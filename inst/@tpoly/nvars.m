@@ -1,3 +1,4 @@
+function N = nvars(F, varargin)
 %NVARS  Number of variables of a tpoly (Taylor map): N = sum(subvectors(F)).
 %   The same for every entry of F, whatever its shape.
 %
@@ -6,7 +7,6 @@
 %     nvars(x)                   % 3
 %
 %   See also SUBVECTORS, ORDER, TPOLY.
-function N = nvars(F, varargin)
   if nargin ~= 1
     arity('nvars', nargin, 1, 1, 'nvars(F)');
   end

@@ -1,3 +1,4 @@
+function D = order(F, varargin)
 %ORDER  Order of a tpoly (Taylor map): the highest degree D it keeps.
 %   The same for every entry of F, whatever its shape.
 %
@@ -7,7 +8,6 @@
 %     order(x .* truncate(x, 2)) % 2, the smaller order
 %
 %   See also TRUNCATE, NVARS, TPOLY.
-function D = order(F, varargin)
   if nargin ~= 1
     arity('order', nargin, 1, 1, 'order(F)');
   end

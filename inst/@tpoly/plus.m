@@ -1,3 +1,4 @@
+function F = plus(F, G)
 %PLUS  Sum of tpoly values (Taylor maps): F + G.
 %   F + G adds entry by entry, truncated at the smaller order of the two.
 %   Either operand may be a number or a numeric array (a constant); an
@@ -13,7 +14,7 @@
 %     char(x + x(1))             % 2*x1; x1 + x2
 %
 %   See also MINUS, TIMES, TPOLY.
-function F = plus(F, G)
+
   % The common cases, two tpoly values alike in order, shape and
   % sub-vectors, or a number, go first with as few calls as possible: on a
   % small map each field read or call of Octave's interpreter costs 1.5-4

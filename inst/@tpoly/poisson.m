@@ -79,14 +79,14 @@ function P = poisson(F, G, np, varargin)
 end
 
 function c = partial(F, v, nc)
-  % The derivative by x_v from F's own order, cut to the columns nc: its
-  % degree-d terms are known when F has an order above d.
+% The derivative by x_v from F's own order, cut to the columns nc: its
+% degree-d terms are known when F has an order above d.
   dF = deriv(F, v);
   c = dF.c(:, 1:nc);
 end
 
 function A = put(A, b, K, c)
-  % Block b of K rows of A set to c, a single row standing for all K.
+% Block b of K rows of A set to c, a single row standing for all K.
   A((b - 1) * K + (1:K), :) = repmat(c, K / size(c, 1), 1);
 end
 

@@ -1,3 +1,4 @@
+function F = power(F, k)
 %POWER  Elementwise power of a tpoly (Taylor map, truncated power series): F .^ k.
 %   F .^ k raises each entry of F to the power k, truncated at the order of
 %   F. k is a number or a numeric array of F's size:
@@ -17,7 +18,7 @@
 %     char(y .^ 2)               % x1^2; x2^2
 %
 %   See also MPOWER, SQRT, EXP, LOG, TPOLY.
-function F = power(F, k)
+
   % Repeated products overflow to Inf - Inf or Inf * 0 where the binomial
   % series below gives the Inf and finite values of the mathematics, so a
   % NaN that the base does not hold sends a power to the series. The
@@ -78,8 +79,8 @@ function F = power(F, k)
 end
 
 function m = product_count(k)
-  % Products of the binary powering F^k: a squaring per bit after the
-  % first, a product per further set bit.
+% Products of the binary powering F^k: a squaring per bit after the
+% first, a product per further set bit.
   m = -2;
   while k > 0
     m = m + 1 + mod(k, 2);
@@ -89,7 +90,7 @@ function m = product_count(k)
 end
 
 function P = integer_power(F, k)
-  % F .^ k by repeated squaring.
+% F .^ k by repeated squaring.
   P = F;
   P.c = zeros(size(F.c));
   P.c(:, 1) = 1;

@@ -1,3 +1,4 @@
+function F = rdivide(F, G)
 %RDIVIDE  Elementwise quotient of tpoly values (Taylor maps): F ./ G.
 %   F ./ G divides entry by entry, truncated at the smaller order of the
 %   two: F times the series 1/G = sum_k (-1)^k R^k / a^(k+1) of G = a + R.
@@ -13,7 +14,6 @@
 %     char(y ./ 2)               % 0.5*x1; 0.5*x2
 %
 %   See also TIMES, POWER, MRDIVIDE, TPOLY.
-function F = rdivide(F, G)
   if ~isa(G, 'tpoly')
     % A logical divisor is a number; anything else (char, cell, struct,
     % function handle) is refused before 1 ./ G could give it a meaning.

@@ -1,3 +1,4 @@
+function F = real(F)
 %REAL  Real part of a tpoly (Taylor map), coefficient by coefficient.
 %   For real variables, real(F) is the real part of the polynomial F.
 %   A matrix-shaped F keeps its shape.
@@ -7,7 +8,6 @@
 %     char(real((1 + 2i) + x))   % 1 + x1
 %
 %   See also REAL, IMAG, CONJ, ISREAL, TPOLY.
-function F = real(F)
   F.c = real(F.c);
 end
 

@@ -1,3 +1,4 @@
+function F = reshape(F, varargin)
 %RESHAPE  Reshape a tpoly array (Taylor map): reshape(F, p, q), reshape(F, [p q]).
 %   The entries keep their order down the columns, as for numeric arrays;
 %   one size may be [] to be worked out.
@@ -9,7 +10,6 @@
 %     char(R(1, 2))              % x3
 %
 %   See also SIZE, TRANSPOSE, TPOLY.
-function F = reshape(F, varargin)
   p = F.sz(1);
   q = F.sz(2);
   idx = (0:p - 1).' * q + (1:q);

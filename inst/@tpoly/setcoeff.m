@@ -1,3 +1,4 @@
+function F = setcoeff(F, E, V, varargin)
 %SETCOEFF  Set coefficients of a tpoly (Taylor map) by exponents.
 %   F = setcoeff(F, E, V): E is a K-by-N matrix of exponent rows (as for
 %   coeff), V the numel(F)-by-K new coefficients (entries in the order of
@@ -11,7 +12,6 @@
 %     char(F)                    % x1 + 5*x1*x2; x2 + 6*x1*x2
 %
 %   See also COEFF, TERMS, TPOLY.
-function F = setcoeff(F, E, V, varargin)
   if nargin ~= 3
     arity('setcoeff', nargin, 3, 3, 'setcoeff(F, E, V), E the exponent rows, V their coefficients');
   end

@@ -1,3 +1,4 @@
+function varargout = size(F, k)
 %SIZE  Size of a tpoly array (Taylor map).
 %   sz = size(F) is [p q]; size(F, k) is p, q or 1 for k = 1, 2 or more;
 %   [p, q] = size(F) gives both.
@@ -8,7 +9,6 @@
 %     size(x.', 2)               % 3
 %
 %   See also NUMEL, RESHAPE, TPOLY.
-function varargout = size(F, k)
   if nargin == 2
     if ~isnumeric(k) || ~isscalar(k) || ~isreal(k) || issparse(k) || ~(k >= 1 && k < Inf) || ...
        k ~= fix(k)

@@ -1,3 +1,4 @@
+function [F, varargout] = subsref(F, s)
 %SUBSREF  Indexing of a tpoly array (Taylor map): F(i), F(i,j), F(:,k).
 %   F(i) and F(i,j) select entries as for a numeric array of F's size
 %   (linear indices run down the columns, logical masks and end work), and
@@ -11,7 +12,7 @@
 %     char(F(:, 2))              % x2; 2
 %
 %   See also SUBSASGN, END, RESHAPE, TPOLY.
-function [F, varargout] = subsref(F, s)
+
   % Every m-file or builtin call costs Octave 1.5-4 us, as much as the
   % work on a small map, so the common form, one entry of a vector, is
   % served first with the fewest calls: for a row or a column the linear
@@ -20,27 +21,27 @@ function [F, varargout] = subsref(F, s)
   % array of F's shape that holds the coefficient row of each entry, for
   % the rows and the shape (end, masks and colons work as for numbers).
   switch [s.type]
-    case '()'
-      sub = s.subs;
-      sz = F.sz;
-      if numel(sub) == 1 && (sz(1) == 1 || sz(2) == 1)
-        try
-          c = F.c(sub{1}, :);
-          if size(c, 1) == 1
-            F.c = c;
-            F.sz = [1 1];
-            return
-          end
-        catch
+  case '()'
+    sub = s.subs;
+    sz = F.sz;
+    if numel(sub) == 1 && (sz(1) == 1 || sz(2) == 1)
+      try
+        c = F.c(sub{1}, :);
+        if size(c, 1) == 1
+          F.c = c;
+          F.sz = [1 1];
+          return
         end
+      catch
       end
-      F = select(F, sz, sub);
-    otherwise
-      if s(1).type(1) ~= '('
-        error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...
-              'F(i,j); read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
-      end
-      F = subsref(select(F, F.sz, s(1).subs), s(2:end));
+    end
+    F = select(F, sz, sub);
+  otherwise
+    if s(1).type(1) ~= '('
+      error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...
+            'F(i,j); read its parts with coeffs(F), order(F), subvectors(F) or coeff(F, E).']);
+    end
+    F = subsref(select(F, F.sz, s(1).subs), s(2:end));
   end
 end
 

@@ -1,3 +1,4 @@
+function n = subvectors(F, varargin)
 %SUBVECTORS  Sub-vector lengths of a tpoly (Taylor map): the column n.
 %   The variables x1..xN are grouped in sub-vectors of these lengths, which
 %   fix the order of the coefficient columns (see pows).
@@ -8,7 +9,6 @@
 %     subvectors(x)              % [2; 1]
 %
 %   See also NVARS, COEFFS, TPOLY.
-function n = subvectors(F, varargin)
   if nargin ~= 1
     arity('subvectors', nargin, 1, 1, 'subvectors(F)');
   end

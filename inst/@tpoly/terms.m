@@ -1,3 +1,4 @@
+function [E, V] = terms(F, varargin)
 %TERMS  Non-zero terms of a tpoly (Taylor map).
 %   [E, V] = terms(F): the exponent rows E (K-by-N) of the monomials with a
 %   non-zero coefficient in some entry of F, lowest degree first, and their
@@ -11,7 +12,6 @@
 %     V                          % [1 1 0; 0 0 2]
 %
 %   See also COEFF, COEFFS, TPOLY.
-function [E, V] = terms(F, varargin)
   if nargin ~= 1
     arity('terms', nargin, 1, 1, 'terms(F)');
   end

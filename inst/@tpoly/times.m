@@ -1,3 +1,4 @@
+function F = times(F, G)
 %TIMES  Elementwise product of tpoly values (Taylor maps): F .* G.
 %   F .* G multiplies entry by entry, truncated at the smaller order of the
 %   two; numbers and numeric arrays are constants, a single entry pairs
@@ -13,7 +14,7 @@
 %     char((1 + x) .* [2; 3])    % 2 + 2*x1; 3 + 3*x2
 %
 %   See also MTIMES, RDIVIDE, POWER, TPOLY.
-function F = times(F, G)
+
   % The common cases, two tpoly values alike in order, shape and
   % sub-vectors, or a number, go first with as few calls as possible: on a
   % small map each field read or call of Octave's interpreter costs 1.5-4

@@ -1,3 +1,4 @@
+function F = tpoly(varargin)
 %TPOLY  Taylor maps as truncated power series: algebra, composition, inversion, flows, ODE transfer maps, normal forms.
 %   A tpoly is a p-by-q array of polynomials in N variables x1..xN, all
 %   truncated at the order D (degrees 0..D, 0 <= D <= 50), with real or
@@ -137,7 +138,6 @@
 %     char(exp(x(1)))                   % 1 + x1 + 0.5*x1^2 + ...
 %
 %   See also POLYTRUNC, POWS, POLPROD, SUBST, GRADMAT, LIEDV, TPOLYMUL.
-function F = tpoly(varargin)
   if nargin == 1 && isa(varargin{1}, 'tpoly')
     F = varargin{1};
     return
@@ -198,9 +198,9 @@ function F = tpoly(varargin)
 end
 
 function check_memory(m)
-  % The identity map is built here, so the allocation is this call's own:
-  % one that the machine cannot hold is refused before Octave tries it (a
-  % zero-filled matrix beyond the physical memory would page for hours).
+% The identity map is built here, so the allocation is this call's own:
+% one that the machine cannot hold is refused before Octave tries it (a
+% zero-filled matrix beyond the physical memory would page for hours).
   bytes = 8 * m;
   if bytes <= 2^30
     return

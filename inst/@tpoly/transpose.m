@@ -1,3 +1,4 @@
+function F = transpose(F)
 %TRANSPOSE  Transpose of a tpoly array (Taylor map): F.'.
 %   F.' is the q-by-p array of the entries of the p-by-q array F, not
 %   conjugated.
@@ -9,7 +10,6 @@
 %     char(B.')                  % 1 + x1; x2; 2*x1; 1i, the entries of B.'(:)
 %
 %   See also CTRANSPOSE, RESHAPE, TPOLY.
-function F = transpose(F)
   p = F.sz(1);
   q = F.sz(2);
   idx = (0:p - 1).' * q + (1:q);

@@ -1,3 +1,4 @@
+function F = truncate(F, d, varargin)
 %TRUNCATE  Cut a tpoly (Taylor map, truncated power series) to a lower order.
 %   truncate(F, d) keeps the terms of degrees 0..d, 0 <= d <= order(F).
 %   A matrix-shaped F keeps its shape; every entry is cut alike.
@@ -7,7 +8,6 @@
 %     coeffs(truncate(exp(x), 2))   % [1 1 1/2]
 %
 %   See also ORDER, TPOLY.
-function F = truncate(F, d, varargin)
   if nargin ~= 2
     arity('truncate', nargin, 2, 2, 'truncate(F, d), d the new order');
   end

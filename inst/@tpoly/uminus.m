@@ -1,3 +1,4 @@
+function F = uminus(F)
 %UMINUS  Negation of a tpoly (Taylor map): -F.
 %   -F negates every coefficient of every entry; a matrix-shaped F keeps
 %   its shape.
@@ -7,7 +8,6 @@
 %     char(-(1 + x))             % -1 - x1
 %
 %   See also MINUS, UPLUS, TPOLY.
-function F = uminus(F)
   F.c = -F.c;
 end
 

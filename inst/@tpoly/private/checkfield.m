@@ -1,7 +1,7 @@
 function checkfield(fname, F, G, what)
-  % CHECKFIELD  One error, named after the caller, unless G is a tpoly vector
-  %   field for the variables of the tpoly F: the same sub-vectors and one
-  %   component per variable. what names G in the message.
+% CHECKFIELD  One error, named after the caller, unless G is a tpoly vector
+%   field for the variables of the tpoly F: the same sub-vectors and one
+%   component per variable. what names G in the message.
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
     error(['polytrunc:' fname ':nottpoly'], ['%s: both arguments must be tpoly, as from ', ...
           'tpoly(n, D).'], fname);

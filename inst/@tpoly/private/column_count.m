@@ -1,11 +1,11 @@
 function m = column_count(N, D, op)
-  % m = column_count(N, D, op): the number ntrmsum(N, 0, D) = binom(N + D, D)
-  % of monomials of degrees 0..D in N variables, the column count of a
-  % coefficient matrix; one error, named after op, when it exceeds the
-  % 32-bit counts of the compiled functions. The product runs in double,
-  % m_k = binom(N + k, k) = (m_(k-1) / g) ((N + k) / (k / g)) with
-  % g = gcd(m_(k-1), k), both factors integers, so m_k is exact below 2^53;
-  % m_k grows with k, so once past 2^53 it is a bound.
+% m = column_count(N, D, op): the number ntrmsum(N, 0, D) = binom(N + D, D)
+% of monomials of degrees 0..D in N variables, the column count of a
+% coefficient matrix; one error, named after op, when it exceeds the
+% 32-bit counts of the compiled functions. The product runs in double,
+% m_k = binom(N + k, k) = (m_(k-1) / g) ((N + k) / (k / g)) with
+% g = gcd(m_(k-1), k), both factors integers, so m_k is exact below 2^53;
+% m_k grows with k, so once past 2^53 it is a bound.
   m = 1;
   for k = 1:D
     g = gcd(m, k);

@@ -1,6 +1,6 @@
 function loc = columns_of(F, E, op)
-  % loc = columns_of(F, E, op): the columns of F's coefficient matrix that
-  % hold the monomials with the exponent rows E (K-by-nvars).
+% loc = columns_of(F, E, op): the columns of F's coefficient matrix that
+% hold the monomials with the exponent rows E (K-by-nvars).
   N = sum(F.n);
   if ~(isnumeric(E) || islogical(E)) || ~isreal(E) || issparse(E) || ndims(E) > 2 || ...
      size(E, 2) ~= N || ~all(isfinite(E(:))) || any(E(:) < 0) || any(E(:) ~= fix(E(:)))

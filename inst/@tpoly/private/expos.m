@@ -1,11 +1,11 @@
 function E = expos(n, D)
-  % E = expos(n, D): the exponent vectors (one row per column of a
-  % coefficient matrix) of the monomials of degrees 0..D in the reduced
-  % order of the sub-vectors n. Within one degree, the monomials are in
-  % ascending order of the key [-|e1|, -e1, -|e2|, -e2, ...], e_i the part
-  % in sub-vector i: more factors from the first sub-vector first, then the
-  % lexicographic order of that part (x1*x1 before x1*x2), ties broken by
-  % the next sub-vectors alike. The tables of the last few (n, D) are kept.
+% E = expos(n, D): the exponent vectors (one row per column of a
+% coefficient matrix) of the monomials of degrees 0..D in the reduced
+% order of the sub-vectors n. Within one degree, the monomials are in
+% ascending order of the key [-|e1|, -e1, -|e2|, -e2, ...], e_i the part
+% in sub-vector i: more factors from the first sub-vector first, then the
+% lexicographic order of that part (x1*x1 before x1*x2), ties broken by
+% the next sub-vectors alike. The tables of the last few (n, D) are kept.
   persistent keys tables
   if isempty(keys)
     keys = {};
@@ -37,8 +37,8 @@ function E = expos(n, D)
 end
 
 function B = degree_exponents(d, N)
-  % All exponent vectors of degree d in N variables, largest first
-  % exponent first.
+% All exponent vectors of degree d in N variables, largest first
+% exponent first.
   if N == 0
     B = zeros(d == 0, 0);
   elseif N == 1

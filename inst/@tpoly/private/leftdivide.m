@@ -1,10 +1,10 @@
 function X = leftdivide(A, B, op)
-  % X = leftdivide(A, B, op): the solution of A X = B for a square A and a
-  % B with as many rows, one or both of them tpoly, the other numeric,
-  % truncated at the smaller order. With A = A0 + A1, A0 the constant part,
-  % degree k of X is A0 \ (B_k - (A1 X)_k), where (A1 X)_k needs only the
-  % degrees below k of X: the degree-by-degree solve of mapinv. The errors
-  % name op, the function the user called.
+% X = leftdivide(A, B, op): the solution of A X = B for a square A and a
+% B with as many rows, one or both of them tpoly, the other numeric,
+% truncated at the smaller order. With A = A0 + A1, A0 the constant part,
+% degree k of X is A0 \ (B_k - (A1 X)_k), where (A1 X)_k needs only the
+% degrees below k of X: the degree-by-degree solve of mapinv. The errors
+% name op, the function the user called.
   check_operand(A, op);
   check_operand(B, op);
   asz = size(A);
@@ -92,8 +92,8 @@ function check_operand(V, op)
 end
 
 function M = blocks_in(c, p, r)
-  % The p*r coefficient rows (entries row by row) of some columns as a
-  % p-by-(r*ncols) matrix: column block j of each coefficient column.
+% The p*r coefficient rows (entries row by row) of some columns as a
+% p-by-(r*ncols) matrix: column block j of each coefficient column.
   nc = size(c, 2);
   M = reshape(permute(reshape(c, r, p, nc), [2 1 3]), p, r * nc);
 end

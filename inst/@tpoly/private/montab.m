@@ -1,19 +1,19 @@
 function T = montab(n, d)
-  % MONTAB  Tables of the monomials of a coefficient row, cached per (n, d).
-  %   T = montab(n, d) describes the columns of a coefficient matrix over the
-  %   sub-vector lengths n (a column) and the degrees 0..d, in reduced order:
-  %     T.E      ncols-by-N exponents, row j the monomial of column j
-  %     T.first  first column of each degree: degree k starts at T.first(k+1);
-  %              T.first(d+2) = ncols + 1
-  %     T.runs   R-by-5 rows [j0 j1 s0 s1 v]: columns j0..j1 (degree >= 2) are
-  %              x_v times columns s0..s1, so that all monomials of a point
-  %              follow degree by degree from those of the degree below with
-  %              one product per run
-  %   The exponents are those of expos. Each monomial of degree k >= 2 is
-  %   x_v times its parent of degree k-1, with x_v its first variable; in
-  %   reduced order the monomials sharing v, whose parents run
-  %   consecutively, form few long runs (one per variable in each degree
-  %   with one sub-vector).
+% MONTAB  Tables of the monomials of a coefficient row, cached per (n, d).
+%   T = montab(n, d) describes the columns of a coefficient matrix over the
+%   sub-vector lengths n (a column) and the degrees 0..d, in reduced order:
+%     T.E      ncols-by-N exponents, row j the monomial of column j
+%     T.first  first column of each degree: degree k starts at T.first(k+1);
+%              T.first(d+2) = ncols + 1
+%     T.runs   R-by-5 rows [j0 j1 s0 s1 v]: columns j0..j1 (degree >= 2) are
+%              x_v times columns s0..s1, so that all monomials of a point
+%              follow degree by degree from those of the degree below with
+%              one product per run
+%   The exponents are those of expos. Each monomial of degree k >= 2 is
+%   x_v times its parent of degree k-1, with x_v its first variable; in
+%   reduced order the monomials sharing v, whose parents run
+%   consecutively, form few long runs (one per variable in each degree
+%   with one sub-vector).
   persistent keys tables
   if isempty(keys)
     keys = {};

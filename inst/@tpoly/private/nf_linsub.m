@@ -6,15 +6,15 @@ function h = nf_linsub(f, n, k, T)
 %   columns of those degrees in reduced order); h the same polynomials of
 %   y after x = T y, T square. A linear inner map keeps every degree, so
 %   only the degrees of f are formed.
-k = [k(1), k(end)];
-if isempty(f) || k(2) == 0
-  h = f;
-  return;
-end
-if ~isreal(T) && isreal(f)
-  f = complex(f);
-end
-nf = [zeros(numel(n), 1), n(:)];
-nf(1, 1) = size(f, 1);
-h = subst(f, nf, k, T, [n(:), n(:)], [1 1], k);
+  k = [k(1), k(end)];
+  if isempty(f) || k(2) == 0
+    h = f;
+    return;
+  end
+  if ~isreal(T) && isreal(f)
+    f = complex(f);
+  end
+  nf = [zeros(numel(n), 1), n(:)];
+  nf(1, 1) = size(f, 1);
+  h = subst(f, nf, k, T, [n(:), n(:)], [1 1], k);
 end

@@ -33,114 +33,114 @@ function T = nf_tables(n, m, D)
 %                   sel{j}, the columns of h_j+ (h+ h-)^a p^b in R, their
 %                   columns at{j} in J^a p^b and the factors scale{j} =
 %                   2^|a|; weight, 2|a| + |b| of each column
-persistent keys tables
-if isempty(keys)
-  keys = {};
-  tables = {};
-end
-key = sprintf('%d,', [D; m; n(:)]);
-hit = find(strcmp(keys, key), 1);
-if ~isempty(hit)
-  T = tables{hit};
-  return;
-end
-m2 = 2 * m;
-TE = montab(n, D + 1);
-E = TE.E;
-first = TE.first;
-nc = first(D + 2) - 1;
-[toH, toZ] = nf_blocksub({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
-Eb = E(1:nc, :);
-shifted = Eb(repmat((1:nc).', m2, 1), :);
-v = reshape(ones(nc, 1) * (1:m2), [], 1);
-lin = (1:nc * m2).' + (v - 1) * nc * m2;
-shifted(lin) = shifted(lin) + 1;
-[~, up] = nf_lookup(shifted, E);
-up = reshape(up, nc, m2);
-T = struct('E', E, 'first', first, 'nc', nc, 'up', up, ...
-           'mult', Eb(:, 1:m2) + 1);
-partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
-sgn = 1 - 2 * (mod(1:m2, 2) == 0);
-T.target = up(:, partner).';
-T.factor = (1i * sgn.') ./ (2 * T.mult(:, partner).');
-q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
-qc = q(repmat((1:nc).', m2, 1), :);
-plane = reshape(ones(nc, 1) * ceil((1:m2) / 2), [], 1);
-lin = (1:nc * m2).' + (plane - 1) * nc * m2;
-qc(lin) = qc(lin) - reshape(ones(nc, 1) * sgn, [], 1);
-T.qc = qc;
-T.moved = reshape(any(qc ~= 0, 2), nc, m2).';
-I = eye(m);
-lin = [I; 2 * I];
-for i = 1:m
-  for j = i + 1:m
-    lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
+  persistent keys tables
+  if isempty(keys)
+    keys = {};
+    tables = {};
   end
-end
-T.reslin = lin;
-T.resvec = resonance_vectors(m, D + 1);
-T.tune = tune_tables(n, m, D, Eb);
-T.toH = toH;
-T.toZ = toZ;
-T.field = cell(D, 1);
-for k = 1:D
-  b = (first(k + 1):first(k + 2) - 1).';
-  nk = numel(b);
-  off = first(k + 2) - 1;
-  % Rows of V(:): component r of column b at (b - first(k+1)) * m2 + r.
-  base = (b - first(k + 1)) * m2;
-  rows = [base + reshape(1:2:m2, 1, []); base + reshape(2:2:m2, 1, [])];
-  cols = [up(b, 2:2:m2); up(b, 1:2:m2)] - off;
-  vals = [-T.mult(b, 2:2:m2); T.mult(b, 1:2:m2)];
-  F = sparse(rows(:), cols(:), vals(:), nk * m2, first(k + 3) - first(k + 2));
-  T.field{k} = F * toZ{k + 2}.';
-end
-T.gather = cell(D, 1);
-for k = 2:D
-  b = first(k + 1):first(k + 2) - 1;
-  tk = T.target(:, b) - (first(k + 2) - 1);
-  T.gather{k} = sparse(tk(:), (1:numel(tk)).', 1, first(k + 3) - first(k + 2), numel(tk));
-end
-T.toZhigh = sparse(0, 0);
-if D >= 2
-  T.toZhigh = blkdiag(toZ{3:D + 1});
-end
-keys = [{key}, keys(1:min(end, 3))];
-tables = [{T}, tables(1:min(end, 3))];
+  key = sprintf('%d,', [D; m; n(:)]);
+  hit = find(strcmp(keys, key), 1);
+  if ~isempty(hit)
+    T = tables{hit};
+    return;
+  end
+  m2 = 2 * m;
+  TE = montab(n, D + 1);
+  E = TE.E;
+  first = TE.first;
+  nc = first(D + 2) - 1;
+  [toH, toZ] = nf_blocksub({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
+  Eb = E(1:nc, :);
+  shifted = Eb(repmat((1:nc).', m2, 1), :);
+  v = reshape(ones(nc, 1) * (1:m2), [], 1);
+  lin = (1:nc * m2).' + (v - 1) * nc * m2;
+  shifted(lin) = shifted(lin) + 1;
+  [~, up] = nf_lookup(shifted, E);
+  up = reshape(up, nc, m2);
+  T = struct('E', E, 'first', first, 'nc', nc, 'up', up, ...
+             'mult', Eb(:, 1:m2) + 1);
+  partner = (1:m2) + 1 - 2 * (mod(1:m2, 2) == 0);
+  sgn = 1 - 2 * (mod(1:m2, 2) == 0);
+  T.target = up(:, partner).';
+  T.factor = (1i * sgn.') ./ (2 * T.mult(:, partner).');
+  q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
+  qc = q(repmat((1:nc).', m2, 1), :);
+  plane = reshape(ones(nc, 1) * ceil((1:m2) / 2), [], 1);
+  lin = (1:nc * m2).' + (plane - 1) * nc * m2;
+  qc(lin) = qc(lin) - reshape(ones(nc, 1) * sgn, [], 1);
+  T.qc = qc;
+  T.moved = reshape(any(qc ~= 0, 2), nc, m2).';
+  I = eye(m);
+  lin = [I; 2 * I];
+  for i = 1:m
+    for j = i + 1:m
+      lin = [lin; I(i, :) - I(j, :); I(i, :) + I(j, :)]; %#ok<AGROW>
+    end
+  end
+  T.reslin = lin;
+  T.resvec = resonance_vectors(m, D + 1);
+  T.tune = tune_tables(n, m, D, Eb);
+  T.toH = toH;
+  T.toZ = toZ;
+  T.field = cell(D, 1);
+  for k = 1:D
+    b = (first(k + 1):first(k + 2) - 1).';
+    nk = numel(b);
+    off = first(k + 2) - 1;
+    % Rows of V(:): component r of column b at (b - first(k+1)) * m2 + r.
+    base = (b - first(k + 1)) * m2;
+    rows = [base + reshape(1:2:m2, 1, []); base + reshape(2:2:m2, 1, [])];
+    cols = [up(b, 2:2:m2); up(b, 1:2:m2)] - off;
+    vals = [-T.mult(b, 2:2:m2); T.mult(b, 1:2:m2)];
+    F = sparse(rows(:), cols(:), vals(:), nk * m2, first(k + 3) - first(k + 2));
+    T.field{k} = F * toZ{k + 2}.';
+  end
+  T.gather = cell(D, 1);
+  for k = 2:D
+    b = first(k + 1):first(k + 2) - 1;
+    tk = T.target(:, b) - (first(k + 2) - 1);
+    T.gather{k} = sparse(tk(:), (1:numel(tk)).', 1, first(k + 3) - first(k + 2), numel(tk));
+  end
+  T.toZhigh = sparse(0, 0);
+  if D >= 2
+    T.toZhigh = blkdiag(toZ{3:D + 1});
+  end
+  keys = [{key}, keys(1:min(end, 3))];
+  tables = [{T}, tables(1:min(end, 3))];
 end
 
 function TT = tune_tables(n, m, D, Eb)
-m2 = 2 * m;
-lead = find(cumsum(n) == m2, 1);
-nT = [m; n(lead + 1:end)];
-ET = montab(nT, D - 1).E;
-nc = size(Eb, 1);
-q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
-TT = struct('sel', {cell(1, m)}, 'at', {cell(1, m)}, 'scale', {cell(1, m)}, ...
-            'weight', 2 * sum(ET(:, 1:m), 2) + sum(ET(:, m + 1:end), 2));
-for j = 1:m
-  shift = zeros(1, m);
-  shift(j) = 1;
-  sel = find(all(q == ones(nc, 1) * shift, 2));
-  jv = Eb(sel, 2:2:m2);
-  [ok, at] = nf_lookup([jv, Eb(sel, m2 + 1:end)], ET);
-  TT.sel{j} = sel(ok).';
-  TT.at{j} = at(ok).';
-  TT.scale{j} = 2 .^ sum(jv(ok, :), 2).';
-end
+  m2 = 2 * m;
+  lead = find(cumsum(n) == m2, 1);
+  nT = [m; n(lead + 1:end)];
+  ET = montab(nT, D - 1).E;
+  nc = size(Eb, 1);
+  q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
+  TT = struct('sel', {cell(1, m)}, 'at', {cell(1, m)}, 'scale', {cell(1, m)}, ...
+              'weight', 2 * sum(ET(:, 1:m), 2) + sum(ET(:, m + 1:end), 2));
+  for j = 1:m
+    shift = zeros(1, m);
+    shift(j) = 1;
+    sel = find(all(q == ones(nc, 1) * shift, 2));
+    jv = Eb(sel, 2:2:m2);
+    [ok, at] = nf_lookup([jv, Eb(sel, m2 + 1:end)], ET);
+    TT.sel{j} = sel(ok).';
+    TT.at{j} = at(ok).';
+    TT.scale{j} = 2 .^ sum(jv(ok, :), 2).';
+  end
 end
 
 function a = resonance_vectors(m, K)
 % The integer vectors with 1 <= |a|_1 <= K, one of each pair +-a (the
 % first non-zero entry positive).
-g = cell(1, m);
-[g{:}] = ndgrid(-K:K);
-a = zeros(numel(g{1}), m);
-for i = 1:m
-  a(:, i) = g{m + 1 - i}(:);
-end
-a = a(sum(abs(a), 2) <= K & any(a, 2), :);
-[~, lead] = max(a ~= 0, [], 2);
-sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
-a = a(sgn > 0, :);
+  g = cell(1, m);
+  [g{:}] = ndgrid(-K:K);
+  a = zeros(numel(g{1}), m);
+  for i = 1:m
+    a(:, i) = g{m + 1 - i}(:);
+  end
+  a = a(sum(abs(a), 2) <= K & any(a, 2), :);
+  [~, lead] = max(a ~= 0, [], 2);
+  sgn = a(sub2ind(size(a), (1:size(a, 1)).', lead));
+  a = a(sgn > 0, :);
 end

@@ -1,6 +1,6 @@
 function operand_error(v, op)
-  % operand_error(v, op): the one error, named after op, for an operand v
-  % that is neither a tpoly nor a full numeric array of two dimensions.
+% operand_error(v, op): the one error, named after op, for an operand v
+% that is neither a tpoly nor a full numeric array of two dimensions.
   if issparse(v)
     what = 'sparse matrix; make it full with full(A)';
   elseif ischar(v)

@@ -1,9 +1,9 @@
 function [fc, gc, T] = operands(f, g, op)
-  % [fc, gc, T] = operands(f, g, op): the coefficient matrices of the two
-  % operands of an elementwise operation, over the same variables and the
-  % smaller of their orders, and T, a tpoly with the result's sub-vectors,
-  % order and shape. A number or numeric array is a constant; an operand
-  % with one entry (one row of fc or gc) stands for every entry.
+% [fc, gc, T] = operands(f, g, op): the coefficient matrices of the two
+% operands of an elementwise operation, over the same variables and the
+% smaller of their orders, and T, a tpoly with the result's sub-vectors,
+% order and shape. A number or numeric array is a constant; an operand
+% with one entry (one row of fc or gc) stands for every entry.
   if isa(f, 'tpoly')
     if isa(g, 'tpoly')
       [fc, gc, T] = same_variables(f, g, op);

@@ -1,8 +1,8 @@
 function np = phase_pairs(np, N, fname, subject, call, least)
-  % np = phase_pairs(np, N, fname, subject, call, least): the number of
-  % pairs (x_i, p_i) that lead the N variables: N/2 when np is empty (N
-  % even), else np checked to be a whole number from least to N/2. subject
-  % ('H has') and call ('hamfield(H, np)') word the messages of fname.
+% np = phase_pairs(np, N, fname, subject, call, least): the number of
+% pairs (x_i, p_i) that lead the N variables: N/2 when np is empty (N
+% even), else np checked to be a whole number from least to N/2. subject
+% ('H has') and call ('hamfield(H, np)') word the messages of fname.
   if isempty(np)
     if mod(N, 2) ~= 0
       error(['polytrunc:' fname ':np'], ['%s: %s %d variables, an odd number; say how many ', ...

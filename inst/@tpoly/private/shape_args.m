@@ -1,7 +1,7 @@
 function sz = shape_args(args, op)
-  % sz = shape_args(args, op): the [m n] of the size arguments args of
-  % repmat or resize (m; m, n; [m n]; trailing sizes 1 allowed), finite
-  % real integers >= 0; one error, named after op, for anything else.
+% sz = shape_args(args, op): the [m n] of the size arguments args of
+% repmat or resize (m; m, n; [m n]; trailing sizes 1 allowed), finite
+% real integers >= 0; one error, named after op, for anything else.
   ok = ~isempty(args);
   v = [];
   for k = 1:numel(args)

@@ -1,7 +1,7 @@
 function H = shifted(F, k, step, fname)
-  % SHIFTED  The derivative (step -1) or the antiderivative vanishing at
-  %   x_k = 0 (step +1) of the tpoly F in x_k, cut at its order; the errors
-  %   are named after fname, the caller.
+% SHIFTED  The derivative (step -1) or the antiderivative vanishing at
+%   x_k = 0 (step +1) of the tpoly F in x_k, cut at its order; the errors
+%   are named after fname, the caller.
   if ~isa(F, 'tpoly')
     error(['polytrunc:' fname ':nottpoly'], '%s: F must be a tpoly, as from tpoly(n, D).', fname);
   end

@@ -1,12 +1,12 @@
 function [src, dst, w] = shiftmap(n, d, k, step)
-  % SHIFTMAP  Columns that a derivative or an antiderivative in x_k moves.
-  %   [src, dst, w] = shiftmap(n, d, k, -1): the monomial of column src(j)
-  %   has x_k, and d/dx_k takes it to w(j) times the monomial of column
-  %   dst(j) (w the exponent of x_k).
-  %   [src, dst, w] = shiftmap(n, d, k, +1): the monomial of column src(j) has
-  %   degree below d, and its antiderivative in x_k vanishing at x_k = 0 is
-  %   w(j) times the monomial of column dst(j) (w = 1/(exponent + 1)).
-  %   Columns over the sub-vectors n and degrees 0..d, in reduced order.
+% SHIFTMAP  Columns that a derivative or an antiderivative in x_k moves.
+%   [src, dst, w] = shiftmap(n, d, k, -1): the monomial of column src(j)
+%   has x_k, and d/dx_k takes it to w(j) times the monomial of column
+%   dst(j) (w the exponent of x_k).
+%   [src, dst, w] = shiftmap(n, d, k, +1): the monomial of column src(j) has
+%   degree below d, and its antiderivative in x_k vanishing at x_k = 0 is
+%   w(j) times the monomial of column dst(j) (w = 1/(exponent + 1)).
+%   Columns over the sub-vectors n and degrees 0..d, in reduced order.
   persistent keys maps
   if isempty(keys)
     keys = {};
