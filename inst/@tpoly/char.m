@@ -37,7 +37,7 @@ function s = char(F, names, tol, varargin)
     end
     F = chop(F, tol);
   end
-  E = expos(F.n, F.d);
+  E = exponent_table(F.n, F.d);
   p = F.sz(1);
   q = F.sz(2);
   rows = (0:p - 1).' * q + (1:q);

@@ -27,7 +27,7 @@ function disp(F, tol, varargin)
   q = F.sz(2);
   fprintf('  %dx%d tpoly in %d variables (sub-vectors [%s ]), order %d\n', p, q, N, ...
           sprintf(' %d', F.n), F.d);
-  E = expos(F.n, F.d);
+  E = exponent_table(F.n, F.d);
   deg = sum(E, 2);
   cplx = ~isreal(F.c);
   for j = 1:q

@@ -63,7 +63,7 @@ function V = evaluate(F, X, varargin)
     return
   end
   X = full(double(X));
-  T = montab(F.n, F.d);
+  T = monomial_table(F.n, F.d);
   Ct = F.c.';
   if F.sz(1) ~= 1 && F.sz(2) ~= 1
     % The rows of F.c go row by row through F; V follows F(:).

@@ -103,7 +103,7 @@ function H = flow(G, T, F, varargin)
   % liedv and subst read the second operand as real when the first is;
   % Octave narrows an array with no imaginary part to real when indexed.
   promote = ~isreal(g) || ~isreal(T);
-  nf = sizemat(F);
+  nf = size_matrix(F);
   if any(g(:, 1) ~= 0)
     H.c = constant_flow(F.c, g, nf, n, d, T, promote);
   else

@@ -16,7 +16,7 @@ function X = inv(A, varargin)
     error('polytrunc:inv:shape', 'inv: A is %dx%d; only a square matrix has an inverse.', ...
           sz(1), sz(2));
   end
-  X = leftdivide(A, eye(sz(1)), 'inv');
+  X = left_divide(A, eye(sz(1)), 'inv');
 end
 
 %!test

@@ -25,7 +25,7 @@ function H = lie(F, G, varargin)
   end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly') || numel(F.n) ~= numel(G.n) || any(F.n ~= G.n) || ...
      size(G.c, 1) ~= sum(F.n)
-    checkfield('lie', F, G, 'the vector field G');
+    check_field('lie', F, G, 'the vector field G');
   end
   p = size(F.c, 1);
   N = sum(F.n);
@@ -41,7 +41,7 @@ function H = lie(F, G, varargin)
       at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
       g = g(at(:), :);
     end
-    nf = sizemat(F);
+    nf = size_matrix(F);
     dg = [0 G.d];
     % A field without constant part goes in over its degrees 1..D (no
     % copy below about 20 columns, where it costs more than the call).

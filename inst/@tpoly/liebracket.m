@@ -29,8 +29,8 @@ function Z = liebracket(X, Y, varargin)
   end
   if ~isa(X, 'tpoly') || ~isa(Y, 'tpoly') || numel(X.n) ~= numel(Y.n) || any(X.n ~= Y.n) || ...
      size(X.c, 1) ~= sum(X.n) || size(Y.c, 1) ~= sum(X.n)
-    checkfield('liebracket', X, X, 'X');
-    checkfield('liebracket', X, Y, 'Y');
+    check_field('liebracket', X, X, 'X');
+    check_field('liebracket', X, Y, 'Y');
   end
   X = ascolumn(X);
   Y = ascolumn(Y);

@@ -81,7 +81,7 @@ function G = mapinv(F, varargin)
           'an inverse Taylor map.']);
   end
   % Degree k takes the columns first(k+1)..first(k+2)-1.
-  T = montab(F.n, D);
+  T = monomial_table(F.n, D);
   first = T.first;
   % The inner map (G(y, p), p): G's rows, then the parameters unchanged.
   g = zeros(N, first(end) - 1);
@@ -90,7 +90,7 @@ function G = mapinv(F, varargin)
   end
   g(1:m, 2:N + 1) = A \ [eye(m), -c(:, m + 2:N + 1)];
   g(m + 1:N, m + 2:N + 1) = eye(N - m);
-  nf = sizemat(F);
+  nf = size_matrix(F);
   ng = [F.n, F.n];
   for k = 2:D
     % Degree k of N(G, p), from degrees 2..k of F and 1..k-1 of G: each

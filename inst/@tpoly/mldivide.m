@@ -24,7 +24,7 @@ function X = mldivide(A, B, varargin)
     X = rdivide(B, A);
     return
   end
-  X = leftdivide(A, B, 'mldivide');
+  X = left_divide(A, B, 'mldivide');
 end
 
 %!test

@@ -30,7 +30,7 @@ function X = mrdivide(B, A, varargin)
     error('polytrunc:mrdivide:shape', ['mrdivide: A is %dx%d, so B / A needs a B with %d ', ...
           'columns, not %dx%d.'], asz(1), asz(2), asz(1), bsz(1), bsz(2));
   end
-  X = leftdivide(A.', B.', 'mrdivide').';
+  X = left_divide(A.', B.', 'mrdivide').';
 end
 
 function check_operand(V)

@@ -184,7 +184,7 @@ function S = normalform(M, varargin)
     % A linear inner map keeps degrees: no composition needed.
     Tlin = eye(N);
     Tlin(1:m2, 1:m2) = Alin;
-    HZ(:, 2:nc) = AlinInv * nf_linsub(M.c(:, 2:nc), n, [1 D], Tlin);
+    HZ(:, 2:nc) = AlinInv * nf_linear_substitution(M.c(:, 2:nc), n, [1 D], Tlin);
   end
   mu = angle(lam(1:2:end));
   Rot = zeros(m2);
@@ -208,7 +208,7 @@ function S = normalform(M, varargin)
   if isempty(lattice)
     removed = TB.moved;
   else
-    removed = reshape(~nf_inlattice(lattice, TB.qc), nc, m2).';
+    removed = reshape(~nf_in_lattice(lattice, TB.qc), nc, m2).';
   end
   factor = -TB.factor ./ reshape(1 - exp(1i * (TB.qc * mu(:))), nc, m2).' ./ lam;
   % Kept terms (divisor 0 for a zero phase) form no generator term.
@@ -483,7 +483,7 @@ function check_resonances(nu, lattice, restol, TB)
   end
   a = TB.resvec;
   if ~isempty(lattice)
-    a = a(~nf_inlattice(lattice, a), :);
+    a = a(~nf_in_lattice(lattice, a), :);
   end
   name = resonance_near(a, nu, restol);
   if ~isempty(name)

@@ -15,7 +15,7 @@ function [E, V] = terms(F, varargin)
   if nargin ~= 1
     arity('terms', nargin, 1, 1, 'terms(F)');
   end
-  E = expos(F.n, F.d);
+  E = exponent_table(F.n, F.d);
   nz = any(F.c ~= 0, 1);
   E = E(nz, :);
   if nargout > 1

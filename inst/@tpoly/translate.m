@@ -44,7 +44,7 @@ function H = translate(F, a, varargin)
   end
   % The inner map a + x is linear, over its degrees 0..1, so no term of F
   % is lost to the truncation.
-  nf = sizemat(F);
+  nf = size_matrix(F);
   h = subst(f, nf, [0 F.d], [a, eye(N)], [F.n, F.n], [0 1], [0 F.d]);
   H = F;
   H.c = h;

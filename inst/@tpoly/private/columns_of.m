@@ -16,5 +16,5 @@ function loc = columns_of(F, E, op)
     loc = ones(size(E, 1), 1);
     return
   end
-  [~, loc] = ismember(double(E), expos(F.n, F.d), 'rows');
+  [~, loc] = ismember(double(E), exponent_table(F.n, F.d), 'rows');
 end

@@ -5,7 +5,7 @@ function H = nf_echelon(R, m)
 %   form: the first non-zero entry of each row (its pivot, positive) lies
 %   right of the row above's. Only unimodular row operations are used (the
 %   Euclidean algorithm on the pivot column), so integer combinations are
-%   kept exactly: nf_inlattice tests membership by back-substitution.
+%   kept exactly: nf_in_lattice tests membership by back-substitution.
   if isempty(R)
     H = zeros(0, m);
     return;

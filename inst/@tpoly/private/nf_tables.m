@@ -3,10 +3,10 @@ function T = nf_tables(n, m, D)
 %   T = nf_tables(n, m, D): the tables that depend on the shape only, not
 %   on the map, kept for a few recent shapes (a session works with one or
 %   two):
-%     T.E, T.first  the exponents and degree starts of montab(n, D+1)
+%     T.E, T.first  the exponents and degree starts of monomial_table(n, D+1)
 %     T.nc          the columns of the degrees 0..D
 %     T.toH, T.toZ  per degree, the sparse changes of variables Z = Cinv h
-%                   and h = C Z of coefficient rows (nf_blocksub)
+%                   and h = C Z of coefficient rows (nf_block_substitution)
 %     T.up          nc-by-2m: up(b, v) is the column of the monomial b
 %                   times the variable v
 %     T.mult        nc-by-2m: the exponent of v in that monomial
@@ -45,11 +45,11 @@ function T = nf_tables(n, m, D)
     return;
   end
   m2 = 2 * m;
-  TE = montab(n, D + 1);
+  TE = monomial_table(n, D + 1);
   E = TE.E;
   first = TE.first;
   nc = first(D + 2) - 1;
-  [toH, toZ] = nf_blocksub({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
+  [toH, toZ] = nf_block_substitution({[0.5, 0.5; 0.5i, -0.5i], [1, -1i; 1, 1i]}, E, first, m, D + 1);
   Eb = E(1:nc, :);
   shifted = Eb(repmat((1:nc).', m2, 1), :);
   v = reshape(ones(nc, 1) * (1:m2), [], 1);
@@ -113,7 +113,7 @@ function TT = tune_tables(n, m, D, Eb)
   m2 = 2 * m;
   lead = find(cumsum(n) == m2, 1);
   nT = [m; n(lead + 1:end)];
-  ET = montab(nT, D - 1).E;
+  ET = monomial_table(nT, D - 1).E;
   nc = size(Eb, 1);
   q = Eb(:, 1:2:m2) - Eb(:, 2:2:m2);
   TT = struct('sel', {cell(1, m)}, 'at', {cell(1, m)}, 'scale', {cell(1, m)}, ...

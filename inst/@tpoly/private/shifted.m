@@ -9,8 +9,8 @@ function H = shifted(F, k, step, fname)
     error(['polytrunc:' fname ':index'], '%s: F has no variables, so there is no x_k to take.', ...
           fname);
   end
-  checkvar(fname, F, k);
-  [src, dst, w] = shiftmap(F.n, F.d, k, step);
+  check_variable(fname, F, k);
+  [src, dst, w] = shift_map(F.n, F.d, k, step);
   h = zeros(size(F.c));
   if ~isreal(F.c)
     h = complex(h);

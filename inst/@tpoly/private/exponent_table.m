@@ -1,5 +1,5 @@
-function E = expos(n, D)
-% E = expos(n, D): the exponent vectors (one row per column of a
+function E = exponent_table(n, D)
+% E = exponent_table(n, D): the exponent vectors (one row per column of a
 % coefficient matrix) of the monomials of degrees 0..D in the reduced
 % order of the sub-vectors n. Within one degree, the monomials are in
 % ascending order of the key [-|e1|, -e1, -|e2|, -e2, ...], e_i the part

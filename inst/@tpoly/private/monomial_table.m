@@ -1,6 +1,6 @@
-function T = montab(n, d)
+function T = monomial_table(n, d)
 % MONTAB  Tables of the monomials of a coefficient row, cached per (n, d).
-%   T = montab(n, d) describes the columns of a coefficient matrix over the
+%   T = monomial_table(n, d) describes the columns of a coefficient matrix over the
 %   sub-vector lengths n (a column) and the degrees 0..d, in reduced order:
 %     T.E      ncols-by-N exponents, row j the monomial of column j
 %     T.first  first column of each degree: degree k starts at T.first(k+1);
@@ -9,7 +9,7 @@ function T = montab(n, d)
 %              x_v times columns s0..s1, so that all monomials of a point
 %              follow degree by degree from those of the degree below with
 %              one product per run
-%   The exponents are those of expos. Each monomial of degree k >= 2 is
+%   The exponents are those of exponent_table. Each monomial of degree k >= 2 is
 %   x_v times its parent of degree k-1, with x_v its first variable; in
 %   reduced order the monomials sharing v, whose parents run
 %   consecutively, form few long runs (one per variable in each degree
@@ -33,7 +33,7 @@ end
 
 function T = build(n, d)
   N = sum(n);
-  E = expos(n, d);
+  E = exponent_table(n, d);
   first = ones(d + 2, 1);
   for k = 0:d
     first(k + 2) = first(k + 1) + ntrm(N, k);

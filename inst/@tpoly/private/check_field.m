@@ -1,4 +1,4 @@
-function checkfield(fname, F, G, what)
+function check_field(fname, F, G, what)
 % CHECKFIELD  One error, named after the caller, unless G is a tpoly vector
 %   field for the variables of the tpoly F: the same sub-vectors and one
 %   component per variable. what names G in the message.

@@ -1,9 +1,9 @@
-function [src, dst, w] = shiftmap(n, d, k, step)
+function [src, dst, w] = shift_map(n, d, k, step)
 % SHIFTMAP  Columns that a derivative or an antiderivative in x_k moves.
-%   [src, dst, w] = shiftmap(n, d, k, -1): the monomial of column src(j)
+%   [src, dst, w] = shift_map(n, d, k, -1): the monomial of column src(j)
 %   has x_k, and d/dx_k takes it to w(j) times the monomial of column
 %   dst(j) (w the exponent of x_k).
-%   [src, dst, w] = shiftmap(n, d, k, +1): the monomial of column src(j) has
+%   [src, dst, w] = shift_map(n, d, k, +1): the monomial of column src(j) has
 %   degree below d, and its antiderivative in x_k vanishing at x_k = 0 is
 %   w(j) times the monomial of column dst(j) (w = 1/(exponent + 1)).
 %   Columns over the sub-vectors n and degrees 0..d, in reduced order.
@@ -18,7 +18,7 @@ function [src, dst, w] = shiftmap(n, d, k, step)
     [src, dst, w] = maps{hit}{:};
     return;
   end
-  T = montab(n, d);
+  T = monomial_table(n, d);
   E = T.E;
   if step < 0
     src = find(E(:, k) >= 1);

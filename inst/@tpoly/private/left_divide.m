@@ -1,5 +1,5 @@
-function X = leftdivide(A, B, op)
-% X = leftdivide(A, B, op): the solution of A X = B for a square A and a
+function X = left_divide(A, B, op)
+% X = left_divide(A, B, op): the solution of A X = B for a square A and a
 % B with as many rows, one or both of them tpoly, the other numeric,
 % truncated at the smaller order. With A = A0 + A1, A0 the constant part,
 % degree k of X is A0 \ (B_k - (A1 X)_k), where (A1 X)_k needs only the

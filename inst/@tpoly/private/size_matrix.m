@@ -1,4 +1,4 @@
-function nf = sizemat(F)
+function nf = size_matrix(F)
 % SIZEMAT  Size matrix of a tpoly for the map plug-ins: M-by-2, the entries
 %   counted in the first row (only the column sum matters) and the
 %   sub-vector lengths in the second column. With no sub-vectors at all, one

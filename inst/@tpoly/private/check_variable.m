@@ -1,4 +1,4 @@
-function checkvar(fname, F, k)
+function check_variable(fname, F, k)
 % CHECKVAR  One error, named after the caller, unless k is the index of a
 %   variable of the tpoly F: an integer from 1 to nvars(F).
   N = sum(F.n);
