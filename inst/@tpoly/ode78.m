@@ -68,7 +68,9 @@ function varargout = ode78(f, tspan, X0, opts)
 %   radius, but the high-degree coefficients themselves only to their
 %   weight r^k: the pendulum's energy at order 8, RelTol 1e-12, holds to
 %   2e-11 with the default, to 3e-6 coefficient by coefficient with
-%   'domain'.
+%   'domain'. RelTol bounds the local error of each step, as for MATLAB's
+%   solvers; the map at the end carries the errors of all steps (that
+%   pendulum's energy holds to 8e-9 at RelTol 1e-10).
 %   Where the tolerance cannot be met (the step size falls to rounding),
 %   ode78 stops with the error polytrunc:ode78:tolerance rather than
 %   returning a partial map.
