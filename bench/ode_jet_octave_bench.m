@@ -4,12 +4,14 @@ function ode_jet_octave_bench(runs)
   % timed in the same run (median over the runs, default 3):
   %   steps     the steps of the jet against the steps of the same solver
   %             on the order-0 jet of the same reference state at the same
-  %             tolerance, with the default error norm over every
-  %             coefficient ('degree') and with JetNorm = 1e-2 (the error
-  %             bound on deviations up to 1e-2);
+  %             tolerance (target 1.5x), with the default error norm over
+  %             every coefficient ('degree'), with JetNorm = 'domain' (the
+  %             error on the box where the map's truncation is at the
+  %             tolerance) and with JetNorm = 1e-2 (the error bound on
+  %             deviations up to 1e-2);
   %   f share   the solver's whole time against the time spent in its
   %             calls of f, clocked in the same solves (the fastest of the
-  %             runs);
+  %             runs; target 1.3x), with the default norm and 'domain';
   %   sampling  the jet against pointwise integration, by the host's own
   %             ode45 at the same tolerance, of as many sample points as
   %             the jet has coefficients: one run per point (timed on a
@@ -45,35 +47,46 @@ function run_case(solver, c, runs)
   o = odeset('RelTol', 1e-12, 'AbsTol', 1e-12);
   orad = o;
   orad.JetNorm = 1e-2;
+  odom = o;
+  odom.JetNorm = 'domain';
   ncoef = N * ntrmsum(N, 0, c.D);
   fprintf('\n%s, %s: %d variables, order %d, %d coefficients\n', solver, c.name, N, c.D, ncoef);
 
   [tj, sol] = timed(@() feval(solver, c.f, [0 c.T], X0, o), runs);
   [~, sol0] = timed(@() feval(solver, c.f, [0 c.T], c.x0 + tpoly(N, 0), o), 1);
   [tr, solr] = timed(@() feval(solver, c.f, [0 c.T], X0, orad), runs);
-  n = sol.stats.nsteps;
+  [td, sold] = timed(@() feval(solver, c.f, [0 c.T], X0, odom), runs);
   n0 = sol0.stats.nsteps;
-  nr = solr.stats.nsteps;
-  fprintf('  steps   jet %5d, order-0 jet %5d: %.2fx (JetNorm = 1e-2: %5d, %.2fx)\n', ...
-          n, n0, n / n0, nr, nr / n0);
+  fprintf('  steps   order-0 jet %5d; the jet (target 1.5x):\n', n0);
+  labels = {'default ''degree''', 'JetNorm = ''domain''', 'JetNorm = 1e-2'};
+  counts = [sol.stats.nsteps, sold.stats.nsteps, solr.stats.nsteps];
+  for k = 1:3
+    fprintf('          %-20s %5d steps: %.2fx\n', labels{k}, counts(k), counts(k) / n0);
+  end
 
   % The calls of f alone, clocked inside the same solves: the solver's
   % time over the time spent in f (the clock's own call counts as the
   % solver's, a few microseconds a call).
-  tin = zeros(1, runs);
-  tall = zeros(1, runs);
-  for r = 1:runs
-    field_clock('reset');
-    tic;
-    sol = feval(solver, @(t, x) field_clock('call', c.f, t, x), [0 c.T], X0, o);
-    tall(r) = toc;
-    tin(r) = field_clock('read');
+  fprintf('  time    against the calls of f alone (target 1.3x):\n');
+  norms = {o, odom};
+  for k = 1:2
+    tin = zeros(1, runs);
+    tall = zeros(1, runs);
+    for r = 1:runs
+      field_clock('reset');
+      tic;
+      sol = feval(solver, @(t, x) field_clock('call', c.f, t, x), [0 c.T], X0, norms{k});
+      tall(r) = toc;
+      tin(r) = field_clock('read');
+    end
+    [~, r] = min(tall);
+    nf = sol.stats.nfevals;
+    fprintf(['          %-20s %.3f s, its %d calls of f %.3f s: %.2fx (the rest, %.0f%%, ', ...
+             'the solver''s)\n'], labels{k}, tall(r), nf, tin(r), tall(r) / tin(r), ...
+            100 * (tall(r) - tin(r)) / tall(r));
   end
-  [~, r] = min(tall);
-  nf = sol.stats.nfevals;
-  fprintf('  time    %.3f s, its %d calls of f %.3f s: %.2fx (the rest, %.0f%%, the solver''s)\n', ...
-          tall(r), nf, tin(r), tall(r) / tin(r), 100 * (tall(r) - tin(r)) / tall(r));
-  fprintf('          JetNorm = 1e-2: %.3f s, %.2fx the default''s time\n', tr, tr / tj);
+  fprintf('          against the default''s time: JetNorm = ''domain'' %.2fx, 1e-2 %.2fx\n', ...
+          td / tj, tr / tj);
 
   % Sampling: as many points as coefficients, deviations up to 1e-2.
   P = 1e-2 * (2 * halton(N, ncoef) - 1);

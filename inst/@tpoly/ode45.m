@@ -13,8 +13,8 @@ function varargout = ode45(f, tspan, X0, opts)
 %   tspan = [t0 tf] (a map at every step) or [t0 t1 ... tf] (maps at those
 %   times), decreasing times for backward integration; the options
 %   RelTol, AbsTol, MaxStep, InitialStep and Events of odeset and
-%   opts.JetNorm ('degree', 'orbit' or a radius) for the error norm over
-%   the jet; [t, X, te, Xe, ie] with events, te the crossing times as
+%   opts.JetNorm ('degree', 'domain', 'orbit' or a radius) for the error
+%   norm over the jet; [t, X, te, Xe, ie] with events, te the crossing times as
 %   tpoly maps of the deviations and Xe the states there; sol = ode45(...)
 %   a struct. Write f with concatenation, dx = [x(2); -x(1)], never by
 %   assignment into zeros(N, 1). Where the tolerance cannot be met, ode45

@@ -38,6 +38,18 @@ function varargout = ode78(f, tspan, X0, opts)
 %                              degree-k coefficients of component j must
 %                              stay below AbsTol(j) + RelTol * the largest
 %                              degree-k coefficient of component j;
+%     opts.JetNorm = 'domain'  the error on the box of deviations the map
+%                              is good for: at every step the radius r at
+%                              which the map's own truncation reaches the
+%                              tolerance, r^D b_D = AbsTol + RelTol *
+%                              sum_k r^k b_k (b_k the sum of the absolute
+%                              degree-k coefficients of a component, the
+%                              highest degree D standing for the first one
+%                              left out; the smallest r over the
+%                              components, at most 1), then the bound
+%                              below with that r: the error of degree k
+%                              counts with weight r^k, as it contributes
+%                              where the map itself is at the tolerance;
 %     opts.JetNorm = r         a radius: the bound sum_k r^k |degree-k
 %                              coefficients| of the error on the box of
 %                              deviations |x_i| <= r, against AbsTol +
@@ -45,11 +57,20 @@ function varargout = ode78(f, tspan, X0, opts)
 %     opts.JetNorm = 'orbit'   the reference orbit only (the constant
 %                              parts), as for a point; the other
 %                              coefficients are then not controlled.
-%   The default resolves every degree to RelTol of its own size; high
-%   degrees vary faster than the orbit, so it takes more steps than the
-%   orbit alone would (about 3x for a pendulum at order 8). A radius r,
-%   the size of the deviations the map is used at, takes about as many
-%   steps as the orbit and keeps the map accurate there.
+%   The default resolves every degree to RelTol of its own size, so that
+%   each coefficient is as accurate as the orbit, relatively: conserved
+%   quantities of the jet hold coefficient by coefficient. High degrees
+%   vary faster than the orbit, so it takes more steps than the orbit
+%   alone would (about 3x for a pendulum at order 8, RelTol 1e-12).
+%   'domain' and a radius take about as many steps as the orbit (within
+%   1.1x on a pendulum at order 8 and a Kepler orbit at order 5) and keep
+%   the map as accurate where it is evaluated, at deviations inside the
+%   radius, but the high-degree coefficients themselves only to their
+%   weight r^k: the pendulum's energy at order 8, RelTol 1e-12, holds to
+%   2e-11 with the default, to 3e-6 coefficient by coefficient with
+%   'domain'. RelTol bounds the local error of each step, as for MATLAB's
+%   solvers; the map at the end carries the errors of all steps (that
+%   pendulum's energy holds to 8e-9 at RelTol 1e-10).
 %   Where the tolerance cannot be met (the step size falls to rounding),
 %   ode78 stops with the error polytrunc:ode78:tolerance rather than
 %   returning a partial map.

@@ -94,6 +94,19 @@ function check_oscillator()
              max(abs(C(:) - E(:))));
     end
   end
+  % A linear map has no degrees above 1, so no truncation bounds the box
+  % of 'domain': it is the unit box, every coefficient alike.
+  o = odeset('RelTol', 1e-10, 'AbsTol', 1e-12);
+  o.JetNorm = 'domain';
+  for solver = {'ode45', 'ode78'}
+    [~, X] = feval(solver{1}, f, [0 6 * pi], x0 + tpoly(2, 5), o);
+    C = coeffs(last_map(X));
+    E = zeros(size(C));
+    E(:, 1) = x0;
+    E(:, 2:3) = eye(2);
+    assert(max(abs(C(:) - E(:))) < 1e-9, '%s with JetNorm = ''domain'': three periods off by %g', ...
+           solver{1}, max(abs(C(:) - E(:))));
+  end
 end
 
 function check_parameters()
@@ -166,6 +179,19 @@ function check_pendulum()
   [t8, ~] = ode78(f, [0 T2], [q0; 0] + z, o);
   [t0, ~] = ode78(f, [0 T2], [q0; 0] + tpoly(2, 0), o);
   assert(isequal(t8, t0), 'the orbit''s norm steps otherwise than the order-0 jet');
+  % The norm on the box where the map's own truncation is at the
+  % tolerance: the map as accurate at the deviations of use, in at most
+  % 1.5 times the steps of the order-0 jet.
+  o.JetNorm = 'domain';
+  for solver = {'ode45', 'ode78'}
+    [td, X] = feval(solver{1}, f, [0 T2], [q0; 0] + z, o);
+    [t0, ~] = feval(solver{1}, f, [0 T2], [q0; 0] + tpoly(2, 0), o);
+    err = max(max(abs(evaluate(last_map(X), P) - Y)));
+    assert(err < 1e-9, '%s with JetNorm = ''domain'': pendulum map off pointwise by %g', ...
+           solver{1}, err);
+    assert(numel(td) <= 1.5 * numel(t0), '%s with JetNorm = ''domain'': %d steps, order 0 %d', ...
+           solver{1}, numel(td) - 1, numel(t0) - 1);
+  end
 end
 
 function check_kepler()
@@ -188,8 +214,14 @@ function check_kepler()
   assert(max(max(abs(linear(M) - stm))) < 1e-6 * max(abs(stm(:))), 'Kepler STM off by %g', ...
          max(max(abs(linear(M) - stm))));
   P = deviations(4);
-  err = max(max(abs(evaluate(M, P) - pointwise(f, [0 T], x0, P))));
+  Yd = pointwise(f, [0 T], x0, P);
+  err = max(max(abs(evaluate(M, P) - Yd)));
   assert(err < 1e-9, 'Kepler map off pointwise by %g', err);
+  od = o;
+  od.JetNorm = 'domain';
+  [~, Xd] = ode78(f, [0 T], x0 + tpoly(4, 6), od);
+  err = max(max(abs(evaluate(last_map(Xd), P) - Yd)));
+  assert(err < 1e-9, 'Kepler map with JetNorm = ''domain'' off pointwise by %g', err);
   % Back from the map M: the identity x0 + d, each degree k to rounding
   % of M's degree-k coefficients (up to 1.5e9 at degree 6), and pointwise.
   [~, B] = ode78(f, [T 0], M, o);
@@ -266,6 +298,11 @@ function check_events()
   quarter = ellipke(sin((q0 + P0(1, :)) / 2) .^ 2);
   assert(max(abs(evaluate(te, P0) - quarter)) < 1e-9, 'pendulum quarter period off by %g', ...
          max(abs(evaluate(te, P0) - quarter)));
+  oe.JetNorm = 'domain';
+  [~, ~, ted] = ode78(fp, [0 10], [q0; 0] + tpoly(2, 7), oe);
+  assert(max(abs(evaluate(ted, P0) - quarter)) < 1e-9, ...
+         'pendulum quarter period with JetNorm = ''domain'' off by %g', ...
+         max(abs(evaluate(ted, P0) - quarter)));
   E = P(2, :) .^ 2 / 2 - cos(q0 + P(1, :));
   V = evaluate(Xe(:), P);
   assert(max(abs(V(1, :))) < 1e-10 && max(abs(V(2, :) + sqrt(2 * (E + 1)))) < 1e-9, ...

@@ -54,17 +54,17 @@ function o = ode_options(name, opts, N, span)
   end
   if strcmpi(field(opts, 'NormControl', 'off'), 'on')
     error(id, ['%s: NormControl is not supported on a tpoly state; choose the norm of the ', ...
-          'jet with opts.JetNorm (''degree'', ''orbit'' or a radius).'], name);
+          'jet with opts.JetNorm (''degree'', ''domain'', ''orbit'' or a radius).'], name);
   end
   jn = field(opts, 'JetNorm', 'degree');
   o.radius = [];
-  if ischar(jn) && any(strcmpi(jn, {'degree', 'orbit'}))
+  if ischar(jn) && any(strcmpi(jn, {'degree', 'domain', 'orbit'}))
     o.jetnorm = lower(jn);
   elseif isnumeric(jn) && isscalar(jn) && isreal(jn) && jn > 0 && isfinite(jn)
     o.jetnorm = 'radius';
     o.radius = double(jn);
   else
-    error(id, ['%s: opts.JetNorm must be ''degree'', ''orbit'' or the radius of the ', ...
+    error(id, ['%s: opts.JetNorm must be ''degree'', ''domain'', ''orbit'' or the radius of the ', ...
           'deviations, a positive number.'], name);
   end
 end

@@ -65,6 +65,7 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
 
   % Initial step as MATLAB's solvers choose it, the norm over the jet.
   t = t0;
+  deg = ode_domain(Y, o, deg);
   sY = ode_size(Y, o, deg);
   if isempty(o.h0)
     rh = o.rtol * ode_error(k1, sY, sY, o, deg) / (0.8 * o.rtol ^ pw);
@@ -212,7 +213,12 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
     done = iout > numel(tout);
     t = tnew;
     Y = Ynew;
-    sY = sYnew;
+    if strcmp(o.jetnorm, 'domain')
+      deg = ode_domain(Y, o, deg);
+      sY = ode_size(Y, o, deg);
+    else
+      sY = sYnew;
+    end
     K(:, 1) = knew(:);
     if ~rejected
       fac = min(5, 0.9 * max(err, 1e-10) ^ (-pw));
@@ -311,10 +317,14 @@ function deg = ode_degrees(n, D, radius)
   for k = 0:D
     degcol(first(k + 1):first(k + 2) - 1) = k;
   end
+  % S sums the absolute coefficients of each degree: abs(Y) * S is the
+  % N-by-(D + 1) array of the degrees' l1 norms; w the weight r^k of
+  % degree k on the box of radius r.
+  S = sparse(1:numel(degcol), degcol + 1, 1, numel(degcol), D + 1);
   if isempty(radius)
-    weights = [];
+    w = [];
   else
-    weights = (radius .^ degcol).';
+    w = (radius .^ (0:D)).';
   end
   % pad(:, k + 1) lists the columns of degree k, padded with column
   % ncols + 1 (a zero), so that the largest entry of every degree comes
@@ -324,14 +334,44 @@ function deg = ode_degrees(n, D, radius)
   for k = 0:D
     pad(1:first(k + 2) - first(k + 1), k + 1) = (first(k + 1):first(k + 2) - 1).';
   end
-  deg = struct('first', first, 'D', D, 'weights', weights, 'pad', pad(:).', ...
-               'rows', size(pad, 1));
+  deg = struct('first', first, 'D', D, 'S', S, 'w', w, 'pad', pad(:).', ...
+               'rows', size(pad, 1), 'radius', radius);
+end
+
+function deg = ode_domain(Y, o, deg)
+  % The radius r of the box |x_i| <= r of deviations on which the map Y
+  % is as accurate as its own truncation allows: the bound r^D b_D of
+  % its highest degree (b_k the l1 norm of the degree-k coefficients, the
+  % size of the first neglected degree by the rule of Taylor models) at
+  % AbsTol + RelTol times the bound sum_k r^k b_k of the component, the
+  % smallest r over the components and at most 1 (on the unit box every
+  % coefficient counts alike). The equation has one positive root;
+  % r = ((AbsTol + RelTol B(r)) / b_D)^(1/D) contracts by about 1/D
+  % towards it, since B(r) is then ruled by the low degrees.
+  if ~strcmp(o.jetnorm, 'domain')
+    return
+  end
+  D = deg.D;
+  if D == 0
+    deg.radius = 1;
+    deg.w = 1;
+    return
+  end
+  b = abs(Y) * deg.S;
+  r = 1;
+  for it = 1:6
+    B = b * (r .^ (0:D)).';
+    r = min([1; ((o.atol + o.rtol * B) ./ b(:, D + 1)) .^ (1 / D)]);
+  end
+  deg.radius = r;
+  deg.w = (r .^ (0:D)).';
 end
 
 function s = ode_size(Y, o, deg)
   % The size of the state in the error norm: per component and degree, the
   % largest coefficient ('degree'); the reference orbit ('orbit'); the
-  % bound of each component on the box of radius r (a number r).
+  % bound of each component on the box of radius r (a number r, or the
+  % radius of ode_domain for 'domain').
   switch o.jetnorm
     case 'degree'
       A = abs(Y);
@@ -341,7 +381,7 @@ function s = ode_size(Y, o, deg)
     case 'orbit'
       s = abs(Y(:, 1));
     otherwise
-      s = abs(Y) * deg.weights;
+      s = (abs(Y) * deg.S) * deg.w;
   end
 end
 
