@@ -1,24 +1,24 @@
 function [te, xe, nf] = ode_event_locate(name, tab, f, g, t, hs, T, Y, k1, va, vb, hit, o)
-  % [te, xe, nf] = ode_event_locate(...): the crossings of the events hit
-  % in the step of size hs from the state Y at time t (va, vb the values
-  % of those events at the two ends on the reference orbit). Row j of te
-  % is the coefficient row of the crossing time of event hit(j) as a jet
-  % of the deviations, xe{j} the state there.
-  %
-  % The reference crossing t* = t + s* comes first, by regula falsi
-  % (Illinois) on the reference orbit alone, each trial time one step of
-  % the pair from t; then the jet Xs at t*, by one step of size s*. The
-  % time of flight is t* + tau(deviations), tau without constant part up
-  % to rounding: it solves G(tau) = g(t* + tau, Z(tau)) = 0 with Z(tau)
-  % the state at t* + tau. Z comes from the scaled field
-  %   dz/ds = tau f(t* + s tau, z),  z(0) = Xs,  z(1) = Z(tau),
-  % integrated over s in [0, 1] under the same control of the whole jet,
-  % so that every power of tau is as accurate as the jet (a single step
-  % over a jet step size would be exact in tau only to the pair's order).
-  % Newton's iteration with the reference slope m = dG/dt at t*: with
-  % tau's error e of degree >= k, G(tau) = G'(tau*) e + O(e^2) and G'(tau*)
-  % = m + (terms of degree >= 1), so each iteration makes one more degree
-  % exact and D + 1 iterations reach the order D.
+% [te, xe, nf] = ode_event_locate(...): the crossings of the events hit
+% in the step of size hs from the state Y at time t (va, vb the values
+% of those events at the two ends on the reference orbit). Row j of te
+% is the coefficient row of the crossing time of event hit(j) as a jet
+% of the deviations, xe{j} the state there.
+%
+% The reference crossing t* = t + s* comes first, by regula falsi
+% (Illinois) on the reference orbit alone, each trial time one step of
+% the pair from t; then the jet Xs at t*, by one step of size s*. The
+% time of flight is t* + tau(deviations), tau without constant part up
+% to rounding: it solves G(tau) = g(t* + tau, Z(tau)) = 0 with Z(tau)
+% the state at t* + tau. Z comes from the scaled field
+%   dz/ds = tau f(t* + s tau, z),  z(0) = Xs,  z(1) = Z(tau),
+% integrated over s in [0, 1] under the same control of the whole jet,
+% so that every power of tau is as accurate as the jet (a single step
+% over a jet step size would be exact in tau only to the pair's order).
+% Newton's iteration with the reference slope m = dG/dt at t*: with
+% tau's error e of degree >= k, G(tau) = G'(tau*) e + O(e^2) and G'(tau*)
+% = m + (terms of degree >= 1), so each iteration makes one more degree
+% exact and D + 1 iterations reach the order D.
   [N, ncols] = size(Y);
   D = T.d;
   T0 = T;
@@ -114,14 +114,14 @@ function [te, xe, nf] = ode_event_locate(name, tab, f, g, t, hs, T, Y, k1, va, v
   end
 end
 function [v, nf] = reference_value(name, tab, f, g, t, s, T0, y0, k10, i)
-  % The value of event i on the reference orbit at t + s.
+% The value of event i on the reference orbit at t + s.
   [z, nf] = ode_rkstep(name, tab, f, t, s, T0, y0, k10);
   v = ode_event_values(name, g, t + s, T0, z);
   v = v(i);
 end
 
 function [Z, nf] = scaled_flow(name, tab, f, ts, tau, Xs, sopts)
-  % The state at ts + tau from Xs at ts, tau a jet.
+% The state at ts + tau from Xs at ts, tau a jet.
   field = @(s, z) tau .* f(ts + s * tau, z);
   out = ode_solve(name, tab, field, [0 1], Xs, sopts, 6);
   X = out{2};

@@ -1,10 +1,10 @@
 function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
-  % [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc): the event
-  % function g at time t (a number or a tpoly) and the state of
-  % coefficients Yc over T's variables: v the values on the reference
-  % orbit (the constant parts), term and dirn its isterminal and direction
-  % as columns of the same length, vc the coefficient rows of the values
-  % (in the order value(:)) when Yc is a whole jet.
+% [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc): the event
+% function g at time t (a number or a tpoly) and the state of
+% coefficients Yc over T's variables: v the values on the reference
+% orbit (the constant parts), term and dirn its isterminal and direction
+% as columns of the same length, vc the coefficient rows of the values
+% (in the order value(:)) when Yc is a whole jet.
   T.c = Yc;
   if size(Yc, 2) == 1
     T.d = 0;

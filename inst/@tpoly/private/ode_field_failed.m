@@ -1,7 +1,7 @@
 function ode_field_failed(name, err)
-  % ode_field_failed(name, err): the error err raised inside f passed on
-  % unchanged, except the failed assignment of a tpoly into a numeric
-  % array, which gets the fix named.
+% ode_field_failed(name, err): the error err raised inside f passed on
+% unchanged, except the failed assignment of a tpoly into a numeric
+% array, which gets the fix named.
   if ~isempty(strfind(err.message, 'conversion for assignment of')) || ...
      ~isempty(strfind(err.message, 'Conversion to double from tpoly'))
     error(['polytrunc:' name ':assignment'], ['%s: f assigns a tpoly into a numeric ', ...

@@ -1,9 +1,9 @@
 function k = ode_field_value(name, dx, T, N, ncols)
-  % k = ode_field_value(name, dx, T, N, ncols): the coefficient matrix
-  % (N-by-ncols, components in the order dx(:)) of the value dx that f
-  % returned at a state over T's variables. A numeric dx is a constant;
-  % anything else than N derivatives over the state's variables stops
-  % with an error saying what f must return.
+% k = ode_field_value(name, dx, T, N, ncols): the coefficient matrix
+% (N-by-ncols, components in the order dx(:)) of the value dx that f
+% returned at a state over T's variables. A numeric dx is a constant;
+% anything else than N derivatives over the state's variables stops
+% with an error saying what f must return.
   if isa(dx, 'tpoly')
     sz = dx.sz;
     if sz(1) * sz(2) ~= N

@@ -1,9 +1,9 @@
 function o = ode_options(name, opts, N, span)
-  % o = ode_options(name, opts, N, span): the options of odeset that the
-  % jet solvers use, checked, with MATLAB's defaults (RelTol 1e-3, AbsTol
-  % 1e-6, MaxStep a tenth of the span), and opts.JetNorm. Options that
-  % would change the meaning of the result and are not supported stop
-  % with an error rather than being ignored.
+% o = ode_options(name, opts, N, span): the options of odeset that the
+% jet solvers use, checked, with MATLAB's defaults (RelTol 1e-3, AbsTol
+% 1e-6, MaxStep a tenth of the span), and opts.JetNorm. Options that
+% would change the meaning of the result and are not supported stop
+% with an error rather than being ignored.
   if isempty(opts)
     opts = struct();
   end

@@ -1,8 +1,8 @@
 function [Z, nf] = ode_rkstep(name, tab, f, t, h, T, Y, k1)
-  % [Z, nf] = ode_rkstep(name, tab, f, t, h, T, Y, k1): one step of size
-  % h of the pair's higher-order formula from the state Y (coefficients
-  % over T's variables) at time t, with k1 = f(t, Y) known; nf counts the
-  % calls of f.
+% [Z, nf] = ode_rkstep(name, tab, f, t, h, T, Y, k1): one step of size
+% h of the pair's higher-order formula from the state Y (coefficients
+% over T's variables) at time t, with k1 = f(t, Y) known; nf counts the
+% calls of f.
   [N, ncols] = size(Y);
   S = numel(tab.c);
   A = tab.A;

@@ -1,11 +1,11 @@
 function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
-  % out = ode_solve(name, tab, f, tspan, X0, opts, nout): the embedded
-  % Runge-Kutta pair tab (fields A, b, e = b - bhat, c, q the lower order,
-  % fsal) on the tpoly state X0, for the public function name; out the
-  % cell of its nout outputs. The state is the N-by-ncols coefficient
-  % matrix Y (row j the component X0(j)); the stages are kept as the
-  % columns of K, one coefficient vector each, so that every stage
-  % combination is one matrix product and a tpoly is built only to call f.
+% out = ode_solve(name, tab, f, tspan, X0, opts, nout): the embedded
+% Runge-Kutta pair tab (fields A, b, e = b - bhat, c, q the lower order,
+% fsal) on the tpoly state X0, for the public function name; out the
+% cell of its nout outputs. The state is the N-by-ncols coefficient
+% matrix Y (row j the component X0(j)); the stages are kept as the
+% columns of K, one coefficient vector each, so that every stage
+% combination is one matrix product and a tpoly is built only to call f.
   [t0, tout, tdir] = check_tspan(name, tspan);
   if ~isa(X0, 'tpoly')
     error(['polytrunc:' name ':state'], ['%s: the initial state X0 must be a tpoly, as ', ...
@@ -276,7 +276,7 @@ function [t0, tout, tdir] = check_tspan(name, tspan)
 end
 
 function [Y, T] = state_rows(X0)
-  % The components in the order X0(:), and a column template of them.
+% The components in the order X0(:), and a column template of them.
   p = X0.sz(1);
   q = X0.sz(2);
   Y = X0.c;
@@ -296,7 +296,7 @@ function f = as_function(f)
 end
 
 function Z = ode_transposed(X)
-  % The transpose as a tpoly array: entry (j, k) of Z is entry (k, j) of X.
+% The transpose as a tpoly array: entry (j, k) of Z is entry (k, j) of X.
   nt = X.sz(1);
   N = X.sz(2);
   idx = reshape(1:nt * N, N, nt);
@@ -306,8 +306,8 @@ function Z = ode_transposed(X)
 end
 
 function deg = ode_degrees(n, D, radius)
-  % Column ranges of the degrees 0..D, and the weight radius^k of every
-  % column of degree k for the norm on the box of that radius.
+% Column ranges of the degrees 0..D, and the weight radius^k of every
+% column of degree k for the norm on the box of that radius.
   N = sum(n);
   first = ones(D + 2, 1);
   for k = 0:D
@@ -339,15 +339,15 @@ function deg = ode_degrees(n, D, radius)
 end
 
 function deg = ode_domain(Y, o, deg)
-  % The radius r of the box |x_i| <= r of deviations on which the map Y
-  % is as accurate as its own truncation allows: the bound r^D b_D of
-  % its highest degree (b_k the l1 norm of the degree-k coefficients, the
-  % size of the first neglected degree by the rule of Taylor models) at
-  % AbsTol + RelTol times the bound sum_k r^k b_k of the component, the
-  % smallest r over the components and at most 1 (on the unit box every
-  % coefficient counts alike). The equation has one positive root;
-  % r = ((AbsTol + RelTol B(r)) / b_D)^(1/D) contracts by about 1/D
-  % towards it, since B(r) is then ruled by the low degrees.
+% The radius r of the box |x_i| <= r of deviations on which the map Y
+% is as accurate as its own truncation allows: the bound r^D b_D of
+% its highest degree (b_k the l1 norm of the degree-k coefficients, the
+% size of the first neglected degree by the rule of Taylor models) at
+% AbsTol + RelTol times the bound sum_k r^k b_k of the component, the
+% smallest r over the components and at most 1 (on the unit box every
+% coefficient counts alike). The equation has one positive root;
+% r = ((AbsTol + RelTol B(r)) / b_D)^(1/D) contracts by about 1/D
+% towards it, since B(r) is then ruled by the low degrees.
   if ~strcmp(o.jetnorm, 'domain')
     return
   end
@@ -368,26 +368,26 @@ function deg = ode_domain(Y, o, deg)
 end
 
 function s = ode_size(Y, o, deg)
-  % The size of the state in the error norm: per component and degree, the
-  % largest coefficient ('degree'); the reference orbit ('orbit'); the
-  % bound of each component on the box of radius r (a number r, or the
-  % radius of ode_domain for 'domain').
+% The size of the state in the error norm: per component and degree, the
+% largest coefficient ('degree'); the reference orbit ('orbit'); the
+% bound of each component on the box of radius r (a number r, or the
+% radius of ode_domain for 'domain').
   switch o.jetnorm
-    case 'degree'
-      A = abs(Y);
-      A(:, end + 1) = 0;
-      N = size(Y, 1);
-      s = reshape(max(reshape(A(:, deg.pad), N, deg.rows, deg.D + 1), [], 2), N, deg.D + 1);
-    case 'orbit'
-      s = abs(Y(:, 1));
-    otherwise
-      s = (abs(Y) * deg.S) * deg.w;
+  case 'degree'
+    A = abs(Y);
+    A(:, end + 1) = 0;
+    N = size(Y, 1);
+    s = reshape(max(reshape(A(:, deg.pad), N, deg.rows, deg.D + 1), [], 2), N, deg.D + 1);
+  case 'orbit'
+    s = abs(Y(:, 1));
+  otherwise
+    s = (abs(Y) * deg.S) * deg.w;
   end
 end
 
 function r = ode_error(E, sY, sYnew, o, deg)
-  % The error estimate E against AbsTol + RelTol times the larger size of
-  % the state at the two ends of the step, in the same norm.
+% The error estimate E against AbsTol + RelTol times the larger size of
+% the state at the two ends of the step, in the same norm.
   r = max(max(ode_size(E, o, deg) ./ (o.atol + o.rtol * max(sY, sYnew))));
   % max passes over NaN: a single non-finite coefficient must reject.
   if ~isfinite(sum(E(:))) || ~isfinite(sum(sYnew(:)))
