@@ -20,15 +20,14 @@ bool finite(const cplx& x) {
     return std::isfinite(x.real()) && std::isfinite(x.imag());
 }
 
-// a^k, k >= 0.
+// a^k, k >= 0, through the host's pow for a non-integer power (polar form
+// for a complex a), as the class's a .^ k.
 double power(double a, int32_t k) {
     return std::pow(a, (double)k);
 }
 
 cplx power(const cplx& a, int32_t k) {
-    cplx p = 1;
-    for (int32_t m = 0; m < k; ++m) p *= a;
-    return p;
+    return std::pow(a, (double)k);
 }
 
 // w_0..w_(n-1) of the series u / v in t: v_0 w_k = u_k - sum_(i=1..k) v_i w_(k-i).
