@@ -17,6 +17,18 @@
 %   Output
 %     h     K-by-ntrmsum(sum(n), [0 D]) matrix, complex when f or g is.
 %
+%   h = tpolymul(f, n, D, name) applies the elementary function name ('exp',
+%   'log', 'sqrt', 'sin', 'cos', 'tan', 'sinh', 'cosh', 'tanh', 'asin',
+%   'acos' or 'atan') to each row: with f(k,:) = a + R (a its constant
+%   part), h(k,:) is the Taylor series of the function about a applied to
+%   R, truncated at D, real or complex as f is. h is [] (0-by-0) where a
+%   Taylor coefficient or a coefficient of h is not finite (overflow, NaN,
+%   a pole or branch point such as log at 0 or asin at 1), where a real
+%   constant part lies outside the function's real domain (log(-1)), and
+%   for a complex constant part on a branch cut; the tpoly methods then
+%   form the result themselves, as exp(1000 + x) with infinite
+%   coefficients or log(-1 + x) with complex ones.
+%
 %   This is the product engine of the tpoly class. It keeps the tables of
 %   product positions it forms, up to 64 MB in all, for later calls with
 %   the same n and D; clear tpolymul gives their memory back to the
@@ -31,6 +43,8 @@
 %     tpolymul(f, g, [2; 1], 2)                % ans = [0 0 0 0 0 0 0 1 0 0]
 %     % one factor for several rows: (1 + x) times x and times 2
 %     tpolymul([1 1 0], [0 1 0; 2 0 0], 1, 2)  % ans = [0 1 1; 2 2 0]
+%     % exp(x) over degrees 0..3: 1 + x + x^2/2 + x^3/6
+%     tpolymul([0 1 0 0], 1, 3, 'exp')         % ans = [1 1 0.5 0.1667]
 %
 %   See also POLPROD, POWS, NTRMSUM.
 function varargout = tpolymul(varargin)
@@ -51,3 +65,7 @@ end
 %!error <f must have 3 columns, not 2> tpolymul ([1 1], [1 1 0], 1, 2)
 %!error <D must be a whole number from 0 to 50> tpolymul ([1 1 0], [1 1 0], 1, 2.5)
 %!error <n must be a column vector> tpolymul ([1 1 0], [1 1 0], [1 0], 2)
+%!assert (tpolymul ([0 1 0 0], 1, 3, 'exp'), [1 1 1/2 1/6], 1e-16)
+%!assert (tpolymul ([0 1 0 0; 0 2 0 0], 1, 3, 'sin'), [0 1 0 -1/6; 0 2 0 -8/6], 1e-15)
+%!assert (tpolymul ([0 1 0], 1, 2, 'log'), [])
+%!error <name must be one of> tpolymul ([0 1 0], 1, 2, 'sec')

@@ -10,6 +10,14 @@
 %
 %   See also SIN, ACOS, ATAN, TPOLY.
 function F = asin(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'asin');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   a = F.c(:, 1);
   F = series(F, [asin(a), inverse_sine_slope(a, F.d, 'asin')], 'asin');
 end

@@ -12,6 +12,14 @@
 %
 %   See also LOG, POWER, TPOLY.
 function F = exp(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'exp');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   % exp(a + R) = exp(a) exp(R): where exp(a) overflows, the series of
   % exp(R) scaled by it, so that exp(1000 + x1) has Inf coefficients where
   % the mathematics has them and zeros elsewhere.

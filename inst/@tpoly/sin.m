@@ -11,6 +11,14 @@
 %
 %   See also COS, TAN, ASIN, TPOLY.
 function F = sin(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'sin');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   a = F.c(:, 1);
   D = F.d;
   s = sin(a);

@@ -9,6 +9,14 @@
 %
 %   See also COSH, TANH, EXP, TPOLY.
 function F = sinh(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'sinh');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   a = F.c(:, 1);
   cyc = [sinh(a), cosh(a)];
   f = cumprod([1, 1:F.d]);

@@ -10,6 +10,14 @@
 %
 %   See also POWER, LOG, TPOLY.
 function F = sqrt(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'sqrt');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   a = F.c(:, 1);
   if any(a == 0)
     error('polytrunc:sqrt:zero', ['sqrt: an entry has constant part 0, where the square root ', ...

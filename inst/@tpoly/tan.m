@@ -10,6 +10,14 @@
 %
 %   See also SIN, COS, ATAN, TPOLY.
 function F = tan(F)
+  % One compiled call: [] where the series is left to the code below
+  % (a coefficient or result beyond doubles, NaN, a pole or branch point,
+  % a constant part where the real function turns complex).
+  c = tpolymul(F.c, F.n, F.d, 'tan');
+  if ~isempty(c)
+    F.c = c;
+    return
+  end
   a = F.c(:, 1);
   s = sin(a);
   c = cos(a);

@@ -3,12 +3,18 @@
 // monomials of degrees 0..D in the reduced order of the sub-vectors whose
 // lengths n lists. A 1-row operand multiplies every row of the other.
 // Complex when f or g is.
+//
+// h = tpolymul(f, n, D, name): the elementary function name of each row of
+// f (see tpolyseries.h), [] where the engine leaves it to the caller.
 #include <cmath>
+#include <cstring>
 #include "counting.h"
 #include "frame.h"
 #include "tpolyproducts.h"
+#include "tpolyseries.h"
 
 static const gwinfo TPOLYMUL = {"tpolymul", "tpolymul(f,g,n,D)", 4, 4, 1};
+static const gwinfo TPOLYSERIES = {"tpolymul", "tpolymul(f,n,D,name)", 4, 4, 1};
 
 // Whether releaseonclear is registered with the host: once per load of the
 // plug-in, until the host runs it (at a clear, which unloads the plug-in
@@ -26,35 +32,96 @@ static bool wholenumber(double x) {
 
 // The lengths in n (a column of counts), checked and converted; returns
 // their number.
-static int32_t readlengths(const mxArray* n, int32_t* lengths) {
-    if (colsof(n) != 1) mexErrMsgTxt("ERROR: In tpolymul(f,g,n,D), n must be a column vector.");
+static int32_t readlengths(const gwinfo* gw, const mxArray* n, int32_t* lengths) {
+    if (colsof(n) != 1) gwerror("ERROR: In %s, n must be a column vector.", gw->usage);
     const double* x = mxGetPr(n);
     const int32_t count = rowsof(n);
     int64_t nvars = 0;
     for (int32_t k = 0; k < count; ++k) {
-        checkcountentry(&TPOLYMUL, "n", x[k]);
+        checkcountentry(gw, "n", x[k]);
         if (!wholenumber(x[k]))
-            mexErrMsgTxt("ERROR: In tpolymul(f,g,n,D), elements of n must be whole numbers.");
+            gwerror("ERROR: In %s, elements of n must be whole numbers.", gw->usage);
         nvars += (int64_t)x[k];
     }
-    checklistvarcaps(&TPOLYMUL, "n", count, nvars);
+    checklistvarcaps(gw, "n", count, nvars);
     for (int32_t k = 0; k < count; ++k) lengths[k] = (int32_t)x[k];
     return count;
 }
 
-static int32_t readorder(const mxArray* D) {
-    checkscalar(&TPOLYMUL, D, "D");
+static int32_t readorder(const gwinfo* gw, const mxArray* D) {
+    checkscalar(gw, D, "D");
     const double d = mxGetPr(D)[0];
     if (!(d >= 0 && d <= TPOLY_MAXDEG) || !wholenumber(d))
-        gwerror("ERROR: In tpolymul(f,g,n,D), D must be a whole number from 0 to %ld.",
+        gwerror("ERROR: In %s, D must be a whole number from 0 to %ld.", gw->usage,
                 (long)TPOLY_MAXDEG);
     return (int32_t)d;
 }
 
-static void checkcolumns(const char* argname, const mxArray* a, int32_t columns) {
+static void checkcolumns(const gwinfo* gw, const char* argname, const mxArray* a, int32_t columns) {
     if (colsof(a) != columns)
-        gwerror("ERROR: In tpolymul(f,g,n,D), %s must have %ld columns, not %ld.", argname,
+        gwerror("ERROR: In %s, %s must have %ld columns, not %ld.", gw->usage, argname,
                 (long)columns, (long)colsof(a));
+}
+
+static tpolyorder readtpolyorder(const gwinfo* gw, const mxArray* n, const mxArray* D) {
+    int32_t lengths[MAX_SUBVECTORS];
+    const int32_t numsv = readlengths(gw, n, lengths);
+    const tpolyorder o = maketpolyorder(numsv, lengths, readorder(gw, D));
+    if (o.columns == COUNT_OUT_OF_RANGE)
+        gwerror("ERROR: In %s, the number of columns is too large.", gw->usage);
+    return o;
+}
+
+static void registerrelease() {
+    if (!exitregistered) {
+        mexAtExit(releaseonclear);
+        exitregistered = true;
+    }
+}
+
+// The function a char row names; TPOLY_FUNCTIONS for none.
+static int32_t functionnamed(const mxArray* name) {
+    const size_t len = mxGetNumberOfElements(name);
+    const mxChar* c = static_cast<const mxChar*>(mxGetData(name));
+    for (int32_t fn = 0; fn < TPOLY_FUNCTIONS; ++fn) {
+        const char* s = tpolyfunctionnames[fn];
+        if (rowsof(name) != 1 || std::strlen(s) != len) continue;
+        size_t k = 0;
+        while (k < len && (uint32_t)c[k] == (uint32_t)(unsigned char)s[k]) ++k;
+        if (k == len) return fn;
+    }
+    return TPOLY_FUNCTIONS;
+}
+
+static void seriescall(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
+    checkoutputcount(&TPOLYSERIES, nlhs);
+    checkinputtypes(&TPOLYSERIES, 3, prhs);
+    checkinputsreal(&TPOLYSERIES, 2, prhs + 1);
+    const int32_t fn = functionnamed(prhs[3]);
+    if (fn == TPOLY_FUNCTIONS)
+        mexErrMsgTxt(
+            "ERROR: In tpolymul(f,n,D,name), name must be one of exp, log, sqrt, sin, cos, tan, "
+            "sinh, cosh, tanh, asin, acos, atan.");
+    const mxArray* f = prhs[0];
+    const tpolyorder o = readtpolyorder(&TPOLYSERIES, prhs[1], prhs[2]);
+    checkcolumns(&TPOLYSERIES, "f", f, o.columns);
+    const int32_t rows = rowsof(f);
+    const bool fc = mxIsComplex(f);
+    checkarrayfits(&TPOLYSERIES, "the result", rows, o.columns);
+    registerrelease();
+    // Formed in work memory first: where the engine gives no result, h is [].
+    const size_t entries = (size_t)rows * o.columns;
+    double* hr = static_cast<double*>(mxCalloc(entries * (fc ? 2 : 1), sizeof(double)));
+    double* hi = fc ? hr + entries : nullptr;
+    if (!tpolyseries(&o, fn, mxGetPr(f), fc ? mxGetPi(f) : nullptr, rows, hr, hi)) {
+        mxFree(hr);
+        plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
+        return;
+    }
+    plhs[0] = mxCreateDoubleMatrix(rows, o.columns, fc ? mxCOMPLEX : mxREAL);
+    std::memcpy(mxGetPr(plhs[0]), hr, entries * sizeof(double));
+    if (fc) std::memcpy(mxGetPi(plhs[0]), hi, entries * sizeof(double));
+    mxFree(hr);
 }
 
 // The rows of h: those of f and g when they agree, else those of the one
@@ -67,27 +134,20 @@ static int32_t resultrows(int32_t frows, int32_t grows) {
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    if (nrhs == 4 && mxIsChar(prhs[3])) return seriescall(nlhs, plhs, prhs);
     checkcommon(&TPOLYMUL, nlhs, nrhs, prhs);
     checkinputsreal(&TPOLYMUL, 2, prhs + 2);
     const mxArray *f = prhs[0], *g = prhs[1];
-    int32_t lengths[MAX_SUBVECTORS];
-    const int32_t numsv = readlengths(prhs[2], lengths);
-    const int32_t D = readorder(prhs[3]);
-    const tpolyorder o = maketpolyorder(numsv, lengths, D);
-    if (o.columns == COUNT_OUT_OF_RANGE)
-        mexErrMsgTxt("ERROR: In tpolymul(f,g,n,D), the number of columns is too large.");
-    checkcolumns("f", f, o.columns);
-    checkcolumns("g", g, o.columns);
+    const tpolyorder o = readtpolyorder(&TPOLYMUL, prhs[2], prhs[3]);
+    checkcolumns(&TPOLYMUL, "f", f, o.columns);
+    checkcolumns(&TPOLYMUL, "g", g, o.columns);
     const int32_t frows = rowsof(f), grows = rowsof(g);
     const int32_t hrows = resultrows(frows, grows);
     checkarrayfits(&TPOLYMUL, "the result", hrows, o.columns);
 
     const bool fc = mxIsComplex(f), gc = mxIsComplex(g);
     plhs[0] = mxCreateDoubleMatrix(hrows, o.columns, fc || gc ? mxCOMPLEX : mxREAL);
-    if (!exitregistered) {
-        mexAtExit(releaseonclear);
-        exitregistered = true;
-    }
+    registerrelease();
     tpolyproduct(&o, mxGetPr(f), fc ? mxGetPi(f) : nullptr, frows, mxGetPr(g),
                  gc ? mxGetPi(g) : nullptr, grows, mxGetPr(plhs[0]),
                  fc || gc ? mxGetPi(plhs[0]) : nullptr, hrows);
