@@ -1,3 +1,4 @@
+function F = acos(F)
 %ACOS  Inverse cosine of a tpoly (Taylor map, truncated power series), elementwise.
 %   acos(F) is the inverse cosine of each entry of F, truncated at the
 %   order of F: acos(a) minus the integral of (1 - (a + t)^2)^(-1/2) about
@@ -9,7 +10,7 @@
 %     coeffs(acos(x))            % [pi/2 -1 0 -1/6 0]
 %
 %   See also COS, ASIN, ATAN, TPOLY.
-function F = acos(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

@@ -1,3 +1,4 @@
+function F = asin(F)
 %ASIN  Inverse sine of a tpoly (Taylor map, truncated power series), elementwise.
 %   asin(F) is the inverse sine of each entry of F, truncated at the order
 %   of F: asin(a) plus the integral of (1 - (a + t)^2)^(-1/2) about the
@@ -9,7 +10,7 @@
 %     coeffs(asin(x))            % [0 1 0 1/6 0]
 %
 %   See also SIN, ACOS, ATAN, TPOLY.
-function F = asin(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

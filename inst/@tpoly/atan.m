@@ -1,3 +1,4 @@
+function F = atan(F)
 %ATAN  Inverse tangent of a tpoly (Taylor map, truncated power series), elementwise.
 %   atan(F) is the inverse tangent of each entry of F, truncated at the
 %   order of F: atan(a) plus the integral of 1 / (1 + (a + t)^2) about the
@@ -9,7 +10,7 @@
 %     coeffs(atan(x))            % [0 1 0 -1/3 0]
 %
 %   See also TAN, ASIN, ACOS, TPOLY.
-function F = atan(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).
@@ -30,7 +31,7 @@ function F = atan(F)
           'inverse tangent has no Taylor series; expand about another point.']);
   end
   u = [ones(K, min(D, 1)), zeros(K, D - 1)];
-  F = series(F, [atan(a), unidiv(u, q) ./ (1:D)], 'atan');
+  F = series(F, [atan(a), univariate_divide(u, q) ./ (1:D)], 'atan');
 end
 
 %!test

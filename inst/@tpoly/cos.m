@@ -1,3 +1,4 @@
+function F = cos(F)
 %COS  Cosine of a tpoly (Taylor map, truncated power series), elementwise.
 %   cos(F) is the cosine of each entry of F, truncated at the order of F:
 %   with F = a + R, cos(a) cos(R) - sin(a) sin(R).
@@ -8,7 +9,7 @@
 %     coeffs(cos(x))             % [1 0 -1/2 0 1/24]
 %
 %   See also SIN, TAN, ACOS, TPOLY.
-function F = cos(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

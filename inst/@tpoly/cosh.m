@@ -1,3 +1,4 @@
+function F = cosh(F)
 %COSH  Hyperbolic cosine of a tpoly (Taylor map, truncated power series), elementwise.
 %   cosh(F) is the hyperbolic cosine of each entry of F, truncated at the
 %   order of F: with F = a + R, cosh(a) cosh(R) + sinh(a) sinh(R).
@@ -8,7 +9,7 @@
 %     coeffs(cosh(x))            % [1 0 1/2 0 1/24]
 %
 %   See also SINH, TANH, EXP, TPOLY.
-function F = cosh(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

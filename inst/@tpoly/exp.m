@@ -1,3 +1,4 @@
+function F = exp(F)
 %EXP  Exponential of a tpoly (Taylor map, truncated power series), elementwise.
 %   exp(F) is the exponential of each entry of F, truncated at the order
 %   of F: with F = a + R (a the constant part), exp(a) times the series
@@ -11,7 +12,7 @@
 %     size(exp([y(1), 1 + y(2)]))   % [1 2]
 %
 %   See also LOG, POWER, TPOLY.
-function F = exp(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

@@ -1,3 +1,4 @@
+function F = log(F)
 %LOG  Natural logarithm of a tpoly (Taylor map, truncated power series), elementwise.
 %   log(F) is the logarithm of each entry of F, truncated at the order of
 %   F: with F = a + R, log(a) + sum_k (-1)^(k+1) (R/a)^k / k. The constant
@@ -10,7 +11,7 @@
 %     coeffs(log(1 + x))         % [0 1 -1/2 1/3 -1/4]
 %
 %   See also EXP, SQRT, TPOLY.
-function F = log(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

@@ -75,7 +75,7 @@ function F = power(F, k)
     error('polytrunc:power:zero', ['power: a negative exponent needs a non-zero constant ', ...
           'part; expand about a point where F is not 0.']);
   end
-  F = series(F, powcoef(a, k, F.d), 'power');
+  F = series(F, power_coefficients(a, k, F.d), 'power');
 end
 
 function m = product_count(k)

@@ -31,7 +31,7 @@ function F = rdivide(F, G)
     error('polytrunc:rdivide:zero', ['rdivide: a divisor entry has constant part 0, so its ', ...
           'inverse has no Taylor series; divide by series with non-zero constant parts.']);
   end
-  Q = times(F, series(G, powcoef(a, -1, G.d), 'rdivide'));
+  Q = times(F, series(G, power_coefficients(a, -1, G.d), 'rdivide'));
   % A divisor with a tiny constant part has an inverse with Inf
   % coefficients, which the product meets with zeros as Inf * 0.
   if isa(F, 'tpoly')

@@ -1,3 +1,4 @@
+function F = sin(F)
 %SIN  Sine of a tpoly (Taylor map, truncated power series), elementwise.
 %   sin(F) is the sine of each entry of F, truncated at the order of F:
 %   with F = a + R, sin(a) cos(R) + cos(a) sin(R).
@@ -10,7 +11,7 @@
 %     char(sin(y))               % x1 - 0.166666666666667*x1^3, the same in x2
 %
 %   See also COS, TAN, ASIN, TPOLY.
-function F = sin(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

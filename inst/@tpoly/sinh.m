@@ -1,3 +1,4 @@
+function F = sinh(F)
 %SINH  Hyperbolic sine of a tpoly (Taylor map, truncated power series), elementwise.
 %   sinh(F) is the hyperbolic sine of each entry of F, truncated at the
 %   order of F: with F = a + R, sinh(a) cosh(R) + cosh(a) sinh(R).
@@ -8,7 +9,7 @@
 %     coeffs(sinh(x))            % [0 1 0 1/6 0]
 %
 %   See also COSH, TANH, EXP, TPOLY.
-function F = sinh(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

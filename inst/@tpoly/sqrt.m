@@ -1,3 +1,4 @@
+function F = sqrt(F)
 %SQRT  Square root of a tpoly (Taylor map, truncated power series), elementwise.
 %   sqrt(F) is the principal square root of each entry of F, truncated at
 %   the order of F: with F = a + R, sqrt(a) * sum_k binom(1/2, k) (R/a)^k.
@@ -9,7 +10,7 @@
 %     coeffs(sqrt(1 + x))        % [1 1/2 -1/8 1/16]
 %
 %   See also POWER, LOG, TPOLY.
-function F = sqrt(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).

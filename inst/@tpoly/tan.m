@@ -1,3 +1,4 @@
+function F = tan(F)
 %TAN  Tangent of a tpoly (Taylor map, truncated power series), elementwise.
 %   tan(F) is the tangent of each entry of F, truncated at the order of F:
 %   the series of sin(a + t) / cos(a + t) about the constant part a,
@@ -9,7 +10,7 @@
 %     coeffs(tan(x))             % [0 1 0 1/3 0]
 %
 %   See also SIN, COS, ATAN, TPOLY.
-function F = tan(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).
@@ -25,17 +26,17 @@ function F = tan(F)
   k = mod(0:F.d, 4) + 1;
   sins = [s, c, -s, -c];
   coss = [c, -s, -c, s];
-  A = unidiv(sins(:, k) ./ f, coss(:, k) ./ f);
+  A = univariate_divide(sins(:, k) ./ f, coss(:, k) ./ f);
   if ~all(isfinite(A(:))) && ~any(isnan(a))
     % sin(a) and cos(a) overflow (|imag(a)| > 710): the addition formula
     % tan(a + t) = (tan(a) + tan(t)) / (1 - tan(a) tan(t)), with the
     % series of tan(t) at 0.
     j = 0:F.d;
     sgn = (-1) .^ floor(j / 2);
-    T = unidiv(mod(j, 2) .* sgn ./ f, (1 - mod(j, 2)) .* sgn ./ f);
+    T = univariate_divide(mod(j, 2) .* sgn ./ f, (1 - mod(j, 2)) .* sgn ./ f);
     ta = tan(a);
     one = [1, zeros(1, F.d)];
-    A = unidiv(ta .* one + T, one - ta .* T);
+    A = univariate_divide(ta .* one + T, one - ta .* T);
   end
   F = series(F, A, 'tan');
 end

@@ -1,3 +1,4 @@
+function F = tanh(F)
 %TANH  Hyperbolic tangent of a tpoly (Taylor map, truncated power series), elementwise.
 %   tanh(F) is the hyperbolic tangent of each entry of F, truncated at the
 %   order of F: the series of sinh(a + t) / cosh(a + t) about the constant
@@ -9,7 +10,7 @@
 %     coeffs(tanh(x))            % [0 1 0 -1/3 0]
 %
 %   See also SINH, COSH, TAN, TPOLY.
-function F = tanh(F)
+
   % One compiled call: [] where the series is left to the code below
   % (a coefficient or result beyond doubles, NaN, a pole or branch point,
   % a constant part where the real function turns complex).
@@ -25,15 +26,15 @@ function F = tanh(F)
   k = mod(0:F.d, 2) + 1;
   sinhs = [sh, ch];
   coshs = [ch, sh];
-  A = unidiv(sinhs(:, k) ./ f, coshs(:, k) ./ f);
+  A = univariate_divide(sinhs(:, k) ./ f, coshs(:, k) ./ f);
   if ~all(isfinite(A(:))) && ~any(isnan(a))
     % sinh(a) and cosh(a) overflow (|a| > 710, or a = Inf): the addition formula
     % tanh(a + t) = (tanh(a) + tanh(t)) / (1 + tanh(a) tanh(t)), with the
     % series of tanh(t) at 0.
-    T = unidiv(mod(0:F.d, 2) ./ f, (1 - mod(0:F.d, 2)) ./ f);
+    T = univariate_divide(mod(0:F.d, 2) ./ f, (1 - mod(0:F.d, 2)) ./ f);
     ta = tanh(a);
     one = [1, zeros(1, F.d)];
-    A = unidiv(ta .* one + T, one + ta .* T);
+    A = univariate_divide(ta .* one + T, one + ta .* T);
   end
   F = series(F, A, 'tanh');
 end

@@ -1,6 +1,6 @@
-function w = unidiv(u, v)
-  % w = unidiv(u, v): row by row, the coefficients of the power series
-  % u(t) / v(t) in t up to the length of u; v(:, 1) must be non-zero.
+function w = univariate_divide(u, v)
+% w = univariate_divide(u, v): row by row, the coefficients of the power series
+% u(t) / v(t) in t up to the length of u; v(:, 1) must be non-zero.
   w = zeros(size(u));
   if isempty(u)
     return
