@@ -7,8 +7,21 @@
 %   method failed"; horzcat(A, B) gives the reason.
 %
 %   See also VERTCAT, SUBSASGN, TPOLY.
-function F = horzcat(varargin)
-  F = catenate(2, varargin, 'horzcat');
+function F = horzcat(F, G, varargin)
+  % Two tpoly rows of one order and the same sub-vectors: in the row-by-row
+  % layout of the coefficients, the rows of [F, G] are those of F followed
+  % by those of G.
+  if nargin == 2 && isa(G, 'tpoly') && isa(F, 'tpoly') && F.d == G.d && ...
+     F.sz(1) == 1 && G.sz(1) == 1 && numel(F.n) == numel(G.n) && all(F.n == G.n)
+    F.c = [F.c; G.c];
+    F.sz = [1, F.sz(2) + G.sz(2)];
+    return
+  end
+  if nargin == 1
+    F = catenate(2, {F}, 'horzcat');
+  else
+    F = catenate(2, [{F, G}, varargin], 'horzcat');
+  end
 end
 
 %!test

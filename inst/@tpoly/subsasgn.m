@@ -7,6 +7,32 @@
 %
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
+  % One entry inside F set to a tpoly entry of F's order and sub-vectors:
+  % one row of the coefficients changes, entry (i, j) being row
+  % (i - 1) * q + j in the row-by-row layout.
+  if isa(V, 'tpoly') && isa(F, 'tpoly') && F.d == V.d && V.sz(1) == 1 && V.sz(2) == 1 && ...
+     numel(F.n) == numel(V.n) && all(F.n == V.n) && numel(s) == 1 && strcmp(s.type, '()')
+    sub = s.subs;
+    p = F.sz(1);
+    q = F.sz(2);
+    if numel(sub) == 1
+      k = sub{1};
+      if isa(k, 'double') && numel(k) == 1 && isreal(k) && k >= 1 && k <= p * q && k == fix(k)
+        j = floor((k - 1) / p) + 1;
+        F.c((k - 1 - (j - 1) * p) * q + j, :) = V.c;
+        return
+      end
+    elseif numel(sub) == 2
+      i = sub{1};
+      j = sub{2};
+      if isa(i, 'double') && isa(j, 'double') && numel(i) == 1 && numel(j) == 1 && ...
+         isreal(i) && isreal(j) && i >= 1 && j >= 1 && i <= p && j <= q && i == fix(i) && ...
+         j == fix(j)
+        F.c((i - 1) * q + j, :) = V.c;
+        return
+      end
+    end
+  end
   if numel(s) ~= 1 || ~strcmp(s.type, '()')
     error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as ', ...
           'F(i) = G or F(i,j) = G; tpoly has no fields.']);

@@ -11,8 +11,21 @@
 %   vertcat(A, B) gives the reason.
 %
 %   See also HORZCAT, SUBSASGN, TPOLY.
-function F = vertcat(varargin)
-  F = catenate(1, varargin, 'vertcat');
+function F = vertcat(F, G, varargin)
+  % Two tpoly arrays of one order, the same sub-vectors and the same number
+  % of columns: in the row-by-row layout of the coefficients, the rows of
+  % [F; G] are those of F followed by those of G.
+  if nargin == 2 && isa(G, 'tpoly') && isa(F, 'tpoly') && F.d == G.d && ...
+     F.sz(2) == G.sz(2) && numel(F.n) == numel(G.n) && all(F.n == G.n)
+    F.c = [F.c; G.c];
+    F.sz = [F.sz(1) + G.sz(1), G.sz(2)];
+    return
+  end
+  if nargin == 1
+    F = catenate(1, {F}, 'vertcat');
+  else
+    F = catenate(1, [{F, G}, varargin], 'vertcat');
+  end
 end
 
 %!test
