@@ -15,11 +15,16 @@ function F = vertcat(F, G, varargin)
   % Two tpoly arrays of one order, the same sub-vectors and the same number
   % of columns: in the row-by-row layout of the coefficients, the rows of
   % [F; G] are those of F followed by those of G.
-  if nargin == 2 && isa(G, 'tpoly') && isa(F, 'tpoly') && F.d == G.d && ...
-     F.sz(2) == G.sz(2) && numel(F.n) == numel(G.n) && all(F.n == G.n)
-    F.c = [F.c; G.c];
-    F.sz = [F.sz(1) + G.sz(1), G.sz(2)];
-    return
+  if nargin == 2 && isa(G, 'tpoly') && isa(F, 'tpoly')
+    fs = F.sz;
+    gs = G.sz;
+    fn = F.n;
+    gn = G.n;
+    if F.d == G.d && fs(2) == gs(2) && numel(fn) == numel(gn) && all(fn == gn)
+      F.c = [F.c; G.c];
+      F.sz = [fs(1) + gs(1), fs(2)];
+      return
+    end
   end
   if nargin == 1
     F = catenate(1, {F}, 'vertcat');
