@@ -55,43 +55,59 @@ function [T, done] = joined(dim, args)
   T = [];
   done = false;
   K = numel(args);
-  cs = cell(K, 1);
-  sizes = zeros(K, 2);
-  numbers = false(K, 1);
-  t = 0;
-  for k = 1:K
-    a = args{k};
-    if isa(a, 'tpoly')
-      if t == 0
-        t = k;
-        d = a.d;
-        n = a.n;
-      elseif a.d ~= d || numel(a.n) ~= numel(n) || any(a.n ~= n)
-        return
-      end
-      cs{k} = a.c;
-      sizes(k, :) = a.sz;
-    elseif isa(a, 'double') && ~issparse(a) && ndims(a) == 2
-      numbers(k) = true;
-      sizes(k, :) = size(a);
-    else
+  if all(cellfun('isclass', args, 'tpoly'))
+    % All tpoly: their fields gathered at once from the struct array.
+    s = cellfun(@struct, args);
+    ds = [s.d];
+    sizes = vertcat(s.sz);
+    try
+      % n columns of different lengths do not join
+      ns = [s.n];
+    catch
       return
     end
-  end
-  if t == 0 || any(sizes(:, 3 - dim) ~= sizes(1, 3 - dim))
-    return
-  end
-  T = args{t};
-  if any(numbers)
-    m = size(T.c, 2);
+    if any(ds ~= ds(1)) || any(any(ns ~= ns(:, 1))) || any(sizes(:, 3 - dim) ~= sizes(1, 3 - dim))
+      return
+    end
+    c = vertcat(s.c);
+    t = 1;
+  else
+    cs = cell(K, 1);
+    sizes = zeros(K, 2);
+    numbers = false(K, 1);
+    t = 0;
+    for k = 1:K
+      a = args{k};
+      if isa(a, 'tpoly')
+        if t == 0
+          t = k;
+          d = a.d;
+          n = a.n;
+        elseif a.d ~= d || numel(a.n) ~= numel(n) || any(a.n ~= n)
+          return
+        end
+        cs{k} = a.c;
+        sizes(k, :) = a.sz;
+      elseif isa(a, 'double') && ~issparse(a) && ndims(a) == 2
+        numbers(k) = true;
+        sizes(k, :) = size(a);
+      else
+        return
+      end
+    end
+    if t == 0 || any(sizes(:, 3 - dim) ~= sizes(1, 3 - dim))
+      return
+    end
+    m = size(args{t}.c, 2);
     for k = find(numbers).'
       v = args{k};
       c = zeros(numel(v), m);
       c(:, 1) = reshape(v.', [], 1);
       cs{k} = c;
     end
+    c = vertcat(cs{:});
   end
-  c = vertcat(cs{:});
+  T = args{t};
   if dim == 1 || sizes(1, 1) == 1
     % Arrays of q columns stacked, or rows side by side: in the row-by-row
     % layout their coefficient rows follow one another.
