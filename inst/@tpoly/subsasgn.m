@@ -8,27 +8,25 @@
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
   % One entry inside F set to a tpoly entry of F's order and sub-vectors:
-  % one row of the coefficients changes, entry (i, j) being row
-  % (i - 1) * q + j in the row-by-row layout.
-  if isa(V, 'tpoly') && isa(F, 'tpoly') && F.d == V.d && V.sz(1) == 1 && V.sz(2) == 1 && ...
-     numel(F.n) == numel(V.n) && all(F.n == V.n) && numel(s) == 1 && strcmp(s.type, '()')
-    sub = s.subs;
-    p = F.sz(1);
-    q = F.sz(2);
-    if numel(sub) == 1
-      k = sub{1};
-      if isa(k, 'double') && numel(k) == 1 && isreal(k) && k >= 1 && k <= p * q && k == fix(k)
-        j = floor((k - 1) / p) + 1;
-        F.c((k - 1 - (j - 1) * p) * q + j, :) = V.c;
-        return
+  % one row of the coefficients changes. The index reads the table of row
+  % numbers (entry (i, j) is row (i - 1) * q + j in the row-by-row layout),
+  % which checks it as the general path's assignment would; an index that
+  % does not read one entry inside F is left to the general path.
+  if isa(V, 'tpoly') && isa(F, 'tpoly') && numel(s) == 1
+    vs = V.sz;
+    fn = F.n;
+    vn = V.n;
+    if F.d == V.d && vs(1) * vs(2) == 1 && numel(fn) == numel(vn) && all(fn == vn) && ...
+       strcmp(s.type, '()')
+      fs = F.sz;
+      try
+        r = reshape(1:fs(1) * fs(2), fs(2), fs(1)).';
+        r = r(s.subs{:});
+      catch
+        r = [];
       end
-    elseif numel(sub) == 2
-      i = sub{1};
-      j = sub{2};
-      if isa(i, 'double') && isa(j, 'double') && numel(i) == 1 && numel(j) == 1 && ...
-         isreal(i) && isreal(j) && i >= 1 && j >= 1 && i <= p && j <= q && i == fix(i) && ...
-         j == fix(j)
-        F.c((i - 1) * q + j, :) = V.c;
+      if numel(r) == 1
+        F.c(r, :) = V.c;
         return
       end
     end

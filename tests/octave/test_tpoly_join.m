@@ -68,8 +68,8 @@ end
 
 function check_assignments()
   % Every single entry of a 2x3 array by linear index and by (i, j), and
-  % the forms that grow the array or take a mask, against the numeric
-  % assignment of each coefficient.
+  % the forms that grow the array, take a mask or a third subscript,
+  % against the numeric assignment of each coefficient.
   n = [1; 1];
   D = 2;
   F = random_tpoly(n, D, [2 3]);
@@ -84,7 +84,8 @@ function check_assignments()
       subs{end + 1} = {i, j};
     end
   end
-  subs = [subs, {{3, 4}, {2, 5}, {logical([0 1 0 0 0 1])}, {':', 2}, {2, ':'}}];
+  subs = [subs, {{3, 4}, {2, 5}, {logical([0 1 0 0 0 1])}, {logical([0 0 1])}, {2, 3, 1}, ...
+                 {':', 2}, {2, ':'}}];
   for v = {G, H}
     V = v{1};
     for k = 1:numel(subs)
@@ -125,6 +126,8 @@ function check_misuse()
     @() assign(x, {1.5}, x(1)),     'polytrunc:subsasgn:index';
     @() assign(x, {NaN}, x(1)),     'polytrunc:subsasgn:index';
     @() assign(x, {1, 0}, x(1)),    'polytrunc:subsasgn:index';
+    @() assign([x, x], {5}, x(1)),  'polytrunc:subsasgn:index';
+    @() assign(x, {1i}, x(1)),      'polytrunc:subsasgn:index';
     @() assign(x, {1}, y(1)),       'polytrunc:subsasgn:subvectors';
   };
   for k = 1:size(cases, 1)
