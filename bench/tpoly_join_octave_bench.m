@@ -1,5 +1,5 @@
-function tpoly_join_octave_bench(runs)
-  % tpoly_join_octave_bench([runs]): joining tpoly values and assigning one
+function tpoly_join_octave_bench(runs, folders)
+  % tpoly_join_octave_bench([runs[, folders]]): joining tpoly values and assigning one
   % entry, end to end in Octave, each against the host's floor measured in
   % the same run: an empty m-file function call made from inside a
   % function (median over the runs, default 7, of batches of calls; each
@@ -9,13 +9,29 @@ function tpoly_join_octave_bench(runs)
   %   [a; b], [a; b; c; d], [a, b]   joins of 1x1 tpoly values;
   %   [a; 0]                         a number mixed in as a constant;
   %   [x(2); -sin(x(1))]             the whole field function of the
-  %                                  pendulum (indexing and sin included);
+  %                                  pendulum (indexing and sin included),
+  %                                  and its parts x(2), -sin(x(1));
   %   F(k) = G                       one entry of a 2x1 tpoly replaced.
   % The ratio is operation / floor; the target, where one is set, beside it.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_join_octave_bench"
+  % With folders, a cell of folders each holding the plug-ins and a class
+  % folder (two builds, say), each is put on the path in turn, twice over,
+  % and measured in the same run.
   if nargin < 1
     runs = 7;
+  end
+  if nargin >= 2
+    for pass = 1:2
+      for k = 1:numel(folders)
+        addpath(folders{k});
+        clear functions;
+        fprintf('%s (pass %d)\n', folders{k}, pass);
+        tpoly_join_octave_bench(runs);
+        rmpath(folders{k});
+      end
+    end
+    return
   end
   rand('seed', 11);
   N = 2;
@@ -34,6 +50,8 @@ function tpoly_join_octave_bench(runs)
     '[a, b]',             NaN;
     '[a; 0]',             NaN;
     '[x(2); -sin(x(1))]', NaN;
+    'x(2)',               NaN;
+    '-sin(x(1))',         NaN;
     'F(k) = G',           NaN;
   };
   fprintf('%d variables, order %d; floor: an empty m-file function called from a function\n', ...
@@ -103,6 +121,16 @@ function t = timed(what, batch, v)
       tic;
       for j = 1:batch
         y = [x(2); -sin(x(1))];
+      end
+    case 'x(2)'
+      tic;
+      for j = 1:batch
+        y = x(2);
+      end
+    case '-sin(x(1))'
+      tic;
+      for j = 1:batch
+        y = -sin(x(1));
       end
     case 'F(k) = G'
       tic;

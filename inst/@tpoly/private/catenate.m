@@ -57,7 +57,8 @@ function [T, done] = joined(dim, args)
   K = numel(args);
   if all(cellfun('isclass', args, 'tpoly'))
     % All tpoly: their fields gathered at once from the struct array.
-    s = cellfun(@struct, args);
+    s = cellfun(@struct, args, 'UniformOutput', false);
+    s = [s{:}];
     ds = [s.d];
     sizes = vertcat(s.sz);
     try
