@@ -14,8 +14,49 @@
 %     char(A(:, 2))              % 1 + x1; 1 + x2
 %
 %   See also VERTCAT, SUBSASGN, TPOLY.
-function F = horzcat(varargin)
-  F = catenate(2, varargin, 'horzcat');
+function F = horzcat(F, G, varargin)
+  % Two rows, tpoly rows of one order and the same sub-vectors or a tpoly
+  % row and numbers: in the row-by-row layout of the coefficients, the
+  % rows of [F, G] are those of F followed by those of G. A tpoly and a
+  % wrong operand end in constant_rows's error, the first the general path
+  % raises for them.
+  if nargin == 2
+    if isa(F, 'tpoly')
+      fs = F.sz;
+      if isa(G, 'tpoly')
+        gs = G.sz;
+        fn = F.n;
+        gn = G.n;
+        if F.d == G.d && fs(1) == 1 && gs(1) == 1 && numel(fn) == numel(gn) && ...
+           all(fn == gn)
+          F.c = [F.c; G.c];
+          F.sz = [1, fs(2) + gs(2)];
+          return
+        end
+      else
+        [c, vs] = constant_rows(G, size(F.c, 2), 'horzcat');
+        if fs(1) == 1 && vs(1) == 1
+          F.c = [F.c; c];
+          F.sz = [1, fs(2) + vs(2)];
+          return
+        end
+      end
+    elseif isa(G, 'tpoly')
+      gs = G.sz;
+      [c, vs] = constant_rows(F, size(G.c, 2), 'horzcat');
+      if vs(1) == 1 && gs(1) == 1
+        G.c = [c; G.c];
+        G.sz = [1, vs(2) + gs(2)];
+        F = G;
+        return
+      end
+    end
+  end
+  if nargin == 1
+    F = catenate(2, {F}, 'horzcat');
+  else
+    F = catenate(2, [{F, G}, varargin], 'horzcat');
+  end
 end
 
 %!test

@@ -15,6 +15,30 @@
 %
 %   See also SUBSREF, VERTCAT, TPOLY.
 function F = subsasgn(F, s, V)
+  % One entry inside F set to a tpoly entry of F's order and sub-vectors:
+  % one row of the coefficients changes. The index reads the table of row
+  % numbers (entry (i, j) is row (i - 1) * q + j in the row-by-row layout),
+  % which checks it as the general path's assignment would; an index that
+  % does not read one entry inside F is left to the general path.
+  if isa(V, 'tpoly') && isa(F, 'tpoly') && numel(s) == 1
+    vs = V.sz;
+    fn = F.n;
+    vn = V.n;
+    if F.d == V.d && vs(1) * vs(2) == 1 && numel(fn) == numel(vn) && all(fn == vn) && ...
+       strcmp(s.type, '()')
+      fs = F.sz;
+      try
+        r = reshape(1:fs(1) * fs(2), fs(2), fs(1)).';
+        r = r(s.subs{:});
+      catch
+        r = [];
+      end
+      if numel(r) == 1
+        F.c(r, :) = V.c;
+        return
+      end
+    end
+  end
   if numel(s) ~= 1 || ~strcmp(s.type, '()')
     error('polytrunc:subsasgn:index', ['subsasgn: assign to a tpoly with one (), as ', ...
           'F(i) = G or F(i,j) = G; tpoly has no fields.']);

@@ -18,8 +18,48 @@
 %     char(B(:))                 % x1; 1; x2; 2
 %
 %   See also HORZCAT, SUBSASGN, TPOLY.
-function F = vertcat(varargin)
-  F = catenate(1, varargin, 'vertcat');
+function F = vertcat(F, G, varargin)
+  % Two operands with the same number of columns, tpoly arrays of one order
+  % and the same sub-vectors or a tpoly array and numbers: in the
+  % row-by-row layout of the coefficients, the rows of [F; G] are those of
+  % F followed by those of G. A tpoly and a wrong operand end in
+  % constant_rows's error, the first the general path raises for them.
+  if nargin == 2
+    if isa(F, 'tpoly')
+      fs = F.sz;
+      if isa(G, 'tpoly')
+        gs = G.sz;
+        fn = F.n;
+        gn = G.n;
+        if F.d == G.d && fs(2) == gs(2) && numel(fn) == numel(gn) && all(fn == gn)
+          F.c = [F.c; G.c];
+          F.sz = [fs(1) + gs(1), fs(2)];
+          return
+        end
+      else
+        [c, vs] = constant_rows(G, size(F.c, 2), 'vertcat');
+        if vs(2) == fs(2)
+          F.c = [F.c; c];
+          F.sz = [fs(1) + vs(1), fs(2)];
+          return
+        end
+      end
+    elseif isa(G, 'tpoly')
+      gs = G.sz;
+      [c, vs] = constant_rows(F, size(G.c, 2), 'vertcat');
+      if vs(2) == gs(2)
+        G.c = [c; G.c];
+        G.sz = [vs(1) + gs(1), gs(2)];
+        F = G;
+        return
+      end
+    end
+  end
+  if nargin == 1
+    F = catenate(1, {F}, 'vertcat');
+  else
+    F = catenate(1, [{F, G}, varargin], 'vertcat');
+  end
 end
 
 %!test
