@@ -1,3 +1,4 @@
+function F = horzcat(F, G, varargin)
 %HORZCAT  Horizontal joining of tpoly arrays (Taylor maps): [A, B].
 %   [A, B, ...] puts tpoly arrays and numeric arrays (constants) with the
 %   same number of rows side by side. The tpoly operands must have the same
@@ -14,7 +15,7 @@
 %     char(A(:, 2))              % 1 + x1; 1 + x2
 %
 %   See also VERTCAT, SUBSASGN, TPOLY.
-function F = horzcat(F, G, varargin)
+
   % Two rows, tpoly rows of one order and the same sub-vectors or a tpoly
   % row and numbers: in the row-by-row layout of the coefficients, the
   % rows of [F, G] are those of F followed by those of G. A tpoly and a

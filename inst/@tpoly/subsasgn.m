@@ -1,3 +1,4 @@
+function F = subsasgn(F, s, V)
 %SUBSASGN  Indexed assignment into a tpoly array (Taylor map): F(i) = G.
 %   F(i) = G and F(i,j) = G set entries of F as for a numeric array: G is
 %   a tpoly or a number or numeric array (constants), a single entry fills
@@ -14,7 +15,7 @@
 %     F(:, 2) = [];              % F = [x1; x1^2]
 %
 %   See also SUBSREF, VERTCAT, TPOLY.
-function F = subsasgn(F, s, V)
+
   % One entry inside F set to a tpoly entry of F's order and sub-vectors:
   % one row of the coefficients changes. The index reads the table of row
   % numbers (entry (i, j) is row (i - 1) * q + j in the row-by-row layout),

@@ -1,3 +1,4 @@
+function F = vertcat(F, G, varargin)
 %VERTCAT  Vertical joining of tpoly arrays (Taylor maps): [A; B].
 %   [A; B; ...] stacks tpoly arrays and numeric arrays (constants) with the
 %   same number of columns. The tpoly operands must have the same
@@ -18,7 +19,7 @@
 %     char(B(:))                 % x1; 1; x2; 2
 %
 %   See also HORZCAT, SUBSASGN, TPOLY.
-function F = vertcat(F, G, varargin)
+
   % Two operands with the same number of columns, tpoly arrays of one order
   % and the same sub-vectors or a tpoly array and numbers: in the
   % row-by-row layout of the coefficients, the rows of [F; G] are those of

@@ -1,8 +1,8 @@
 function T = catenate(dim, args, op)
-  % T = catenate(dim, args, op): the tpoly and numeric arrays of args
-  % joined along dim, as cat(dim, ...) joins numeric arrays. The entries
-  % are numbered in each array's own row-by-row order and the numbers are
-  % joined, so that the shapes are checked and placed by cat itself.
+% T = catenate(dim, args, op): the tpoly and numeric arrays of args
+% joined along dim, as cat(dim, ...) joins numeric arrays. The entries
+% are numbered in each array's own row-by-row order and the numbers are
+% joined, so that the shapes are checked and placed by cat itself.
   [T, done] = joined(dim, args);
   if done
     return
@@ -48,10 +48,10 @@ function T = catenate(dim, args, op)
 end
 
 function [T, done] = joined(dim, args)
-  % The common joins without the checks' cost: tpoly operands of one order
-  % and the same sub-vectors, and full double arrays, all with the same
-  % number of columns (dim 1) or rows (dim 2). Anything else is left
-  % (done false) to the general path and its messages.
+% The common joins without the checks' cost: tpoly operands of one order
+% and the same sub-vectors, and full double arrays, all with the same
+% number of columns (dim 1) or rows (dim 2). Anything else is left
+% (done false) to the general path and its messages.
   T = [];
   done = false;
   K = numel(args);
