@@ -504,6 +504,17 @@ TEST(ComplexProduct, ZeroImaginaryPartsGiveTheRealProduct) {
                          c.n, hr.data(), hi.data(), c.h0, c.h1, 1, false);
     EXPECT_TRUE(samebits(hr, h));
     EXPECT_EQ(hi, std::vector<double>(nh, 0.0));
+
+    const int32_t p = 2, q = 3, r = 2;
+    std::vector<double> F = randomvalues(rng, p * q * nf), G = randomvalues(rng, q * r * ng);
+    std::vector<double> Fi(F.size(), 0.0), Gi(G.size(), 0.0), H(p * r * nh, 0.0);
+    std::vector<double> Hr(H.size(), 0.0), Hi(H.size(), 0.0);
+    addmatprod(F.data(), c.f0, c.f1, G.data(), c.g0, c.g1, c.n, p, q, r, H.data(), c.h0, c.h1,
+               true);
+    addmatprodcomplex(F.data(), Fi.data(), c.f0, c.f1, G.data(), Gi.data(), c.g0, c.g1, c.n, p, q,
+                      r, Hr.data(), Hi.data(), c.h0, c.h1, true);
+    EXPECT_TRUE(samebits(Hr, H));
+    EXPECT_EQ(Hi, std::vector<double>(H.size(), 0.0));
 }
 
 // ---------------------------------------------------------------------------
