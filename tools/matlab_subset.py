@@ -7,9 +7,12 @@ file:line: what: text.
 usage: matlab_subset.py SOURCE_ROOT [FILE...]
 
 Without FILE arguments it scans inst/**/*.m (the %! blocks are Octave's own
-and are comments to MATLAB), examples/*.m, bench/*.m and tests/octave/**/*.m,
-except the files whose first comment line says "Octave only". It exits 1 when
-it finds anything, 0 otherwise.
+and are comments to MATLAB), examples/*.m, bench/*.m and tests/octave/**/*.m.
+A file whose first comment line says "Octave only" drives Octave's own test
+runner, package manager or build: its calls of Octave's functions pass, but
+its syntax is held to the common subset like every other file's (printf too,
+which fprintf replaces everywhere). It exits 1 when it finds anything, 0
+otherwise.
 
 Only the code is read: comments and the contents of single-quoted strings
 are skipped, so that a % or ! inside a format or a message is no offense.
@@ -18,12 +21,6 @@ are skipped, so that a % or ! inside a format or a message is no offense.
 import os
 import re
 import sys
-
-# Files that the check passes over for now, relative to the source root:
-# written before the check, each left to the next change of its own.
-# Remove a line when its file is in the common subset.
-PENDING = [
-]
 
 # Octave functions that MATLAB lacks (a name that the file itself defines
 # or assigns is its own and passes).
@@ -216,7 +213,9 @@ def assert_with_value(codes, k):
 
 def check_file(path, shown):
     with open(path, encoding='utf-8', errors='replace') as f:
-        lines = f.read().splitlines()
+        text = f.read()
+    lines = text.splitlines()
+    own_host = octave_only(text)
     scanner = Scanner()
     scanned = []
     for line in lines:
@@ -233,7 +232,7 @@ def check_file(path, shown):
             if pattern.search(code):
                 problems.append(what)
         for m in FUNCTION_CALL.finditer(code):
-            if m.group(1) not in names:
+            if m.group(1) not in names and not (own_host and m.group(1) != 'printf'):
                 problems.append('Octave-only function ' + m.group(1))
         if 'assert' not in names and assert_with_value(codes, k):
             problems.append("Octave's assert(observed, expected) (use expect_near)")
@@ -270,11 +269,6 @@ def main(argv):
     scanned = 0
     for path in files:
         shown = os.path.relpath(path, root)
-        if not explicit and shown.replace(os.sep, '/') in PENDING:
-            continue
-        with open(path, encoding='utf-8', errors='replace') as f:
-            if octave_only(f.read()):
-                continue
         scanned += 1
         found += check_file(path, shown)
     print('matlab_subset: %d files scanned, %d lines in Octave-only syntax' % (scanned, found))

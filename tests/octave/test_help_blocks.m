@@ -3,6 +3,6 @@ function test_help_blocks()
   % The tests in the help file of every function whose plug-in is on the
   % path (what `test pows` runs for a user), and the help file's place
   % beside its plug-in.
-  run_help_tests({"ntrm", "ntrmsum", "binom", "pows", "polprod", "gradmat", "liedv", "subst", ...
-                  "tpolymul"});
+  run_help_tests({'ntrm', 'ntrmsum', 'binom', 'pows', 'polprod', 'gradmat', 'liedv', 'subst', ...
+                  'tpolymul'});
 end

@@ -149,7 +149,7 @@ TEST_F(TpolymulSeriesTest, IdentitiesInSeveralVariables) {
         const int K = 3, cols = (int)reducedcolumns(s.lengths, 0, s.D).size();
         cvalues f(size_t(K) * cols);
         for (cplx& x : f) x = cplx(u(rng), s.complex ? u(rng) : 0.0);
-        for (int k = 0; k < K; ++k) f[k] += 0.3 * (k + 1);  // constant parts 0.3, 0.6, 0.9
+        for (int k = 0; k < K; ++k) f[k] += 0.3 * (k + 1);  // each row's constant term raised by 0.3, 0.6 or 0.9
         auto fn = [&](const cvalues& g, const char* name) {
             return coefsof(series(g, K, cols, s.complex, s.lengths, s.D, name));
         };

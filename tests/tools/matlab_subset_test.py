@@ -84,15 +84,17 @@ def main():
                                                                      status, out))
 
         # The files read without arguments: inst/ (not the %! blocks),
-        # examples/, bench/ and tests/octave/ (not the files whose first
-        # comment line says Octave only); nothing else.
+        # examples/, bench/ and tests/octave/; nothing else. An Octave-only
+        # file may call Octave's functions, not printf, and keeps the syntax.
         files = {
             'inst/@cls/m.m': 'function m()\n  x = 1;\nend\n%!test\n%! assert (1 != 2)\n',
             'inst/bad.m': 'function bad()\n  x = "a";\nend\n',
             'examples/bad.m': 'x = "a";\n',
             'bench/bad.m': 'printf("a");\n',
             'tests/octave/support/bad.m': 'function bad()\n  x += 1;\nend\n',
-            'tests/octave/own.m': 'function own()\n  % Octave only: uses test.\n  x += 1;\nend\n',
+            'tests/octave/own.m': 'function own()\n  % Octave only: uses test.\n  fflush(stdout);\nend\n',
+            'tests/octave/ownbad.m': 'function ownbad()\n  % Octave only: uses test.\n  x += 1;\nend\n',
+            'tests/octave/ownprintf.m': 'function ownprintf()\n  % Octave only: uses test.\n  printf(1);\nend\n',
             'tools/other.m': 'x = "a";\n',
         }
         tree = os.path.join(root, 'tree')
@@ -104,6 +106,7 @@ def main():
         status, out = run(tree)
         named = sorted(line.split(':')[0] for line in out.splitlines()[:-1])
         expected = ['bench/bad.m', 'examples/bad.m', 'inst/bad.m',
+                    'tests/octave/ownbad.m', 'tests/octave/ownprintf.m',
                     'tests/octave/support/bad.m']
         if status != 1 or named != expected:
             failed += 1

@@ -7,8 +7,8 @@ function run_help_tests(names)
   failures = {};
   for k = 1:numel(names)
     name = names{k};
-    if exist(name) != 3
-      printf("%-8s no plug-in on the path, skipped\n", name);
+    if exist(name) ~= 3
+      fprintf('%-8s no plug-in on the path, skipped\n', name);
       continue;
     end
     try
@@ -19,35 +19,35 @@ function run_help_tests(names)
     catch err
       problem = err.message;
     end
-    if !isempty(problem)
-      failures{end + 1} = sprintf("%s: %s", name, problem);
+    if ~isempty(problem)
+      failures{end + 1} = sprintf('%s: %s', name, problem);
     end
   end
-  if !isempty(failures)
-    error("run_help_tests:failed", "%s\n", failures{:});
+  if ~isempty(failures)
+    error('run_help_tests:failed', '%s\n', failures{:});
   end
 end
 
 function problem = run_tests_of(name)
-  problem = "";
-  [passed, total] = test(name, "quiet", stdout);
-  printf("%-8s %d of %d help-file tests pass\n", name, passed, total);
+  problem = '';
+  [passed, total] = test(name, 'quiet', stdout);
+  fprintf('%-8s %d of %d help-file tests pass\n', name, passed, total);
   if total == 0
-    problem = "has no tests";
+    problem = 'has no tests';
   elseif passed < total
-    problem = sprintf("fails %d of %d tests", total - passed, total);
+    problem = sprintf('fails %d of %d tests', total - passed, total);
   end
 end
 
 function problem = check_help_file(name)
-  problem = "";
-  helpfile = fullfile(fileparts(which(name)), [name ".m"]);
-  if !exist(helpfile, "file")
-    problem = sprintf("no help file beside the plug-in (%s)", helpfile);
+  problem = '';
+  helpfile = fullfile(fileparts(which(name)), [name '.m']);
+  if ~exist(helpfile, 'file')
+    problem = sprintf('no help file beside the plug-in (%s)', helpfile);
     return;
   end
   text = get_help_text(name);
-  if !strncmp(strtrim(text), [upper(name) "  "], numel(name) + 2)
-    problem = "help text does not start with its name and summary";
+  if ~strncmp(strtrim(text), [upper(name) '  '], numel(name) + 2)
+    problem = 'help text does not start with its name and summary';
   end
 end
