@@ -11,12 +11,9 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
   end
   [value, term, dirn] = g(t, T);
   if isa(value, 'tpoly')
-    sz = value.sz;
+    % The rows of value.' are those of value in the order value(:).
+    value = transpose(value);
     vc = value.c;
-    if sz(1) > 1 && sz(2) > 1
-      idx = reshape(1:sz(1) * sz(2), sz(2), sz(1)).';
-      vc = vc(idx(:), :);
-    end
     if size(vc, 2) < size(Yc, 2)
       error(['polytrunc:' name ':events'], ['%s: the event function returned a value of ', ...
             'a lower order than the state; build it from x and t.'], name);

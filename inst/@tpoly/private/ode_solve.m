@@ -22,11 +22,7 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   deg = ode_degrees(X0.n, X0.d, o.radius);
   S = numel(tab.c);
   A = tab.A;
-  % Stage i combines the columns 1..i-1 of K with the weights A(i, 1:i-1).
-  cols = cell(S, 1);
-  for i = 2:S
-    cols{i} = find(A(i, 1:i - 1));
-  end
+  cols = tab.cols;
   c = tab.c;
   D = T.d;
   n = T.n;
@@ -236,7 +232,6 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   Tx = X0;
   Tx.c = vertcat(yk{:});
   Tx.sz = [nt N];
-  Tx.d = T.d;
   Te = X0;
   Te.c = te;
   Te.sz = [size(te, 1) 1];
@@ -245,10 +240,10 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   Xe.sz = [numel(xe) N];
   stats = struct('nsteps', nsteps, 'nfailed', nfailed, 'nfevals', nfev);
   if nout <= 1
-    sol = struct('solver', name, 'x', tk.', 'y', ode_transposed(Tx), 'stats', stats);
+    sol = struct('solver', name, 'x', tk.', 'y', Tx.', 'stats', stats);
     if nevents > 0
-      sol.xe = ode_transposed(Te);
-      sol.ye = ode_transposed(Xe);
+      sol.xe = Te.';
+      sol.ye = Xe.';
       sol.ie = ie.';
     end
     out = {sol};
@@ -277,16 +272,10 @@ end
 
 function [Y, T] = state_rows(X0)
 % The components in the order X0(:), and a column template of them.
-  p = X0.sz(1);
-  q = X0.sz(2);
-  Y = X0.c;
-  if p > 1 && q > 1
-    idx = reshape(1:p * q, q, p).';
-    Y = Y(idx(:), :);
-  end
-  T = X0;
-  T.c = Y;
-  T.sz = [p * q 1];
+  % The rows of X0.' are those of X0 in column-major order.
+  T = X0.';
+  Y = T.c;
+  T.sz = [prod(X0.sz) 1];
 end
 
 function f = as_function(f)
@@ -295,24 +284,10 @@ function f = as_function(f)
   end
 end
 
-function Z = ode_transposed(X)
-% The transpose as a tpoly array: entry (j, k) of Z is entry (k, j) of X.
-  nt = X.sz(1);
-  N = X.sz(2);
-  idx = reshape(1:nt * N, N, nt);
-  Z = X;
-  Z.c = X.c(reshape(idx.', [], 1), :);
-  Z.sz = [N nt];
-end
-
 function deg = ode_degrees(n, D, radius)
 % Column ranges of the degrees 0..D, and the weight radius^k of every
 % column of degree k for the norm on the box of that radius.
-  N = sum(n);
-  first = ones(D + 2, 1);
-  for k = 0:D
-    first(k + 2) = first(k + 1) + ntrm(N, k);
-  end
+  first = monomial_table(n, D).first;
   degcol = zeros(1, first(end) - 1);
   for k = 0:D
     degcol(first(k + 1):first(k + 2) - 1) = k;

@@ -59,5 +59,11 @@ function tab = ode_tableau(pair)
     q = 7;
     fsal = false;
   end
+  % cols{i} lists the stages that stage i combines, the nonzeros of A(i, 1:i-1).
+  cols = cell(numel(c), 1);
+  for i = 2:numel(c)
+    cols{i} = find(A(i, 1:i - 1));
+  end
   tab = struct('A', A, 'b', b, 'e', b - bhat, 'c', c, 'q', q, 'fsal', fsal);
+  tab.cols = cols;
 end
