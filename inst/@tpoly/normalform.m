@@ -119,13 +119,7 @@ function S = normalform(M, varargin)
 %     S.anh - 3 * k / (8 * pi)    % 0, to rounding
 %
 %   See also MAPINV, FLOW, LIE, COMPOSE, TRANSLATE.
-  if isempty(varargin)
-    Rkeep = zeros(0, 0);
-    restol = 1e-8;
-    symptol = 1e-9;
-  else
-    [Rkeep, restol, symptol] = options(varargin);
-  end
+  [Rkeep, restol, symptol] = options(varargin);
   if ~isreal(M.c)
     error('polytrunc:normalform:complex', ['normalform: M must be a real map; the normal form ', ...
           'of a complex map is not defined here.']);
@@ -159,8 +153,9 @@ function S = normalform(M, varargin)
   E = TB.E;
   first = TB.first;
   nc = TB.nc;
-  check_symplectic(M, m, D, symptol, TB);
-  [Alin, lam, nu] = linear_modes(L, m);
+  Jsym = kron(eye(m), [0 1; -1 0]);
+  check_symplectic(M, m, lead, D, symptol, TB, Jsym);
+  [Alin, lam, nu] = linear_modes(L, m, Jsym);
   lattice = nf_echelon(Rkeep, m);
   check_resonances(nu, lattice, restol, TB);
 
@@ -172,7 +167,6 @@ function S = normalform(M, varargin)
   zs = fixed_point(M, x, L, m2, D);
   % The map in normalized coordinates, Z -> Alin^-1 M1(Alin Z), M1 the map
   % about the parametric fixed point.
-  Jsym = kron(eye(m), [0 1; -1 0]);
   AlinInv = -Jsym * Alin.' * Jsym;
   HZ = zeros(m2, nc);
   if any(zs(:))
@@ -366,13 +360,12 @@ function v = positive(v, name)
   v = double(v);
 end
 
-function check_symplectic(M, m, D, symptol, TB)
+function check_symplectic(M, m, lead, D, symptol, TB, Jsym)
 % J_M' Jsym J_M = Jsym at every point, to the order D-1 of the Jacobian;
 % its degree D would need degree D+1 of M.
   m2 = 2 * m;
   n = M.n(:);
   nn = numel(n);
-  lead = find(cumsum(n) == m2, 1);
   dJ = D - 1;
   nf = [zeros(nn, 1), n];
   nf(1, 1) = m2;
@@ -388,7 +381,6 @@ function check_symplectic(M, m, D, symptol, TB)
   nfp = [zeros(nn, 2), n];
   nfp(1, 1:2) = [m2 m2];
   W = polprod(Jt, nfp, [0 dJ], K, nfp, [0 dJ], [0 dJ]);
-  Jsym = kron(eye(m), [0 1; -1 0]);
   W(:, 1) = W(:, 1) - reshape(Jsym.', [], 1);
   % Degree j against sum over a + b = j of |J_a| |J_b|, |J_a| the largest
   % coefficient of degree a of the Jacobian: the size of the products that
@@ -416,12 +408,11 @@ function check_symplectic(M, m, D, symptol, TB)
   end
 end
 
-function [Alin, lam, nu] = linear_modes(L, m)
+function [Alin, lam, nu] = linear_modes(L, m, Jsym)
 % The eigenvector w of e^(i mu) with Im(conj(w_x) w_p) summed over the
 % planes equal to 1 is A_lin [1; i] for the mode's pair (X, P): the
 % clockwise rotation has the eigenvector [1; i] of e^(i mu).
   m2 = 2 * m;
-  Jsym = kron(eye(m), [0 1; -1 0]);
   [W, Lam] = eig(L);
   ev = diag(Lam);
   off = abs(abs(ev) - 1);
