@@ -279,14 +279,6 @@ function check_two_planes()
   check_identities(M2, S, 'two planes in two sub-vectors');
 end
 
-function F = hamfield(W, m)
-  % The field (dW/dp_i, -dW/dx_i) of the Hamiltonian W.
-  F = [];
-  for i = 1:m
-    F = [F; deriv(W, 2 * i); -deriv(W, 2 * i - 1)]; %#ok<AGROW>
-  end
-end
-
 function check_invariance()
   % Tunes and the whole tune map nu(J) do not depend on the symplectic
   % coordinates: a linear coupled change T and a nonlinear one, the time-1
