@@ -263,15 +263,12 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     root = argv[1]
-    explicit = len(argv) > 2
-    files = argv[2:] if explicit else candidates(root)
+    files = argv[2:] if len(argv) > 2 else candidates(root)
     found = 0
-    scanned = 0
     for path in files:
         shown = os.path.relpath(path, root)
-        scanned += 1
         found += check_file(path, shown)
-    print('matlab_subset: %d files scanned, %d lines in Octave-only syntax' % (scanned, found))
+    print('matlab_subset: %d files scanned, %d lines in Octave-only syntax' % (len(files), found))
     return 1 if found else 0
 
 
