@@ -68,11 +68,11 @@ function H = compose(F, G, varargin)
     if G.sz(2) ~= 1 && G.sz(1) ~= 1
       % The rows of G.c go row by row through G; x_k takes G(k), column by
       % column.
-      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
-      g = g(at(:), :);
+      g = column_major(G);
     end
     if ~isreal(g) && isreal(f)
-      % The plug-in reads g as real when f is real.
+      % The plug-in reads g as real when f is real. Written out rather than
+      % as_outer: a call here costs more than the rest of a small compose.
       f = complex(f);
     end
     % The rows of G go to the sub-vectors of F, one for one; G's variables

@@ -64,12 +64,8 @@ function V = evaluate(F, X, varargin)
   end
   X = full(double(X));
   T = monomial_table(F.n, F.d);
-  Ct = F.c.';
-  if F.sz(1) ~= 1 && F.sz(2) ~= 1
-    % The rows of F.c go row by row through F; V follows F(:).
-    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
-    Ct = Ct(:, at(:));
-  end
+  % V follows F(:).
+  Ct = column_major(F).';
   ncols = size(Ct, 1);
   % Points per block: about 2^20 monomial values (8 MB) in work memory, which
   % measured faster than larger blocks while staying near the caches.

@@ -97,11 +97,11 @@ function H = flow(G, T, F, varargin)
     return;
   end
   % The plug-ins hold a p-by-q array row by row; a field is read as G(:).
-  q = G.sz(2);
-  lin = reshape(reshape(1:N, q, G.sz(1)).', [], 1);
-  g = G.c(lin, :);
+  g = column_major(G);
   % liedv and subst read the second operand as real when the first is;
-  % Octave narrows an array with no imaginary part to real when indexed.
+  % Octave narrows an array with no imaginary part to real when indexed,
+  % which g(:, :) does here for every shape of G.
+  g = g(:, :);
   promote = ~isreal(g) || ~isreal(T);
   nf = size_matrix(F);
   if any(g(:, 1) ~= 0)
@@ -289,13 +289,6 @@ function [S, growth] = lie_series(f, nf, g, ng, lo, d, s, promote)
     end
   end
   S = [];
-end
-
-function f = as_outer(f, g)
-% f as the outer operand of subst with the inner map g.
-  if isreal(f) && ~isreal(g)
-    f = complex(f);
-  end
 end
 
 function overflow(T)

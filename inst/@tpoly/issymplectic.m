@@ -50,10 +50,9 @@ function tf = issymplectic(M, tol, np, varargin)
   end
   np = phase_pairs(np, N, 'issymplectic', 'M has', 'issymplectic(M, tol, np)', 1);
   m = 2 * np;
-  q = M.sz(2);
-  lin = reshape(reshape(1:N, q, M.sz(1)).', [], 1);
+  c = column_major(M);
   B = M;
-  B.c = M.c(lin(1:m), :);
+  B.c = c(1:m, :);
   B.sz = [m 1];
   D = M.d;
   % Column a of J: the block differentiated by variable a.

@@ -30,13 +30,8 @@ function J = jacobian(F, varargin)
     J.c = zeros(0, size(F.c, 2));
     return
   end
-  c = F.c;
-  if F.sz(1) ~= 1 && F.sz(2) ~= 1
-    % Row i of J is F(i): the rows of F.c, row by row through F, in the
-    % order of F(:).
-    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
-    c = c(at(:), :);
-  end
+  % Row i of J is F(i): the rows of F.c in the order of F(:).
+  c = column_major(F);
   % gradmat lists the derivatives of entry r+1 in rows r*N+1..r*N+N: the
   % p-by-N matrix row by row, the layout of a tpoly array.
   nf = [zeros(size(F.n)), F.n];

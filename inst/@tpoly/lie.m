@@ -35,12 +35,8 @@ function H = lie(F, G, varargin)
     h = zeros(p, ntrmsum(N, 0, d));
   else
     [f, d] = outer(F, G);
-    g = G.c;
-    if G.sz(1) ~= 1 && G.sz(2) ~= 1
-      % The rows of G.c go row by row through G; x_v pairs with G(v).
-      at = (0:G.sz(1) - 1).' * G.sz(2) + (1:G.sz(2));
-      g = g(at(:), :);
-    end
+    % x_v pairs with G(v).
+    g = column_major(G);
     nf = size_matrix(F);
     dg = [0 G.d];
     % A field without constant part goes in over its degrees 1..D (no

@@ -42,10 +42,7 @@ end
 
 function F = ascolumn(F)
 % F(:): a column of the entries, column by column.
-  if F.sz(1) ~= 1 && F.sz(2) ~= 1
-    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
-    F.c = F.c(at(:), :);
-  end
+  F.c = column_major(F);
   F.sz = [size(F.c, 1) 1];
 end
 

@@ -62,12 +62,8 @@ function G = mapinv(F, varargin)
   if D == 0
     error('polytrunc:mapinv:singular', 'mapinv: F of order 0 has no linear part to invert.');
   end
-  c = F.c;
-  if F.sz(1) ~= 1 && F.sz(2) ~= 1
-    % Component k is F(k): the rows of F.c go row by row through F.
-    at = (0:F.sz(1) - 1).' * F.sz(2) + (1:F.sz(2));
-    c = c(at(:), :);
-  end
+  % Component k is F(k).
+  c = column_major(F);
   A = c(:, 2:m + 1);
   % A constant part at the rounding of the linear part, as left by an
   % expansion about a fixed point found numerically, counts as zero.
@@ -85,9 +81,7 @@ function G = mapinv(F, varargin)
   first = T.first;
   % The inner map (G(y, p), p): G's rows, then the parameters unchanged.
   g = zeros(N, first(end) - 1);
-  if ~isreal(c)
-    g = complex(g);
-  end
+  g = as_outer(g, c);
   g(1:m, 2:N + 1) = A \ [eye(m), -c(:, m + 2:N + 1)];
   g(m + 1:N, m + 2:N + 1) = eye(N - m);
   nf = size_matrix(F);

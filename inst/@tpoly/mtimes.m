@@ -91,9 +91,7 @@ function F = mtimes(F, G)
     nf(2:m, 3) = n(2:m);
     ng(2:m, 3) = n(2:m);
   end
-  if isreal(fc) && ~isreal(gc)
-    fc = complex(fc);
-  end
+  fc = as_outer(fc, gc);
   T.c = polprod(fc, nf, [0 T.d], gc, ng, [0 T.d], [0 T.d]);
   T.sz = [fsz(1) gsz(2)];
   F = T;

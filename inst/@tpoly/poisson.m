@@ -61,14 +61,20 @@ function P = poisson(F, G, np, varargin)
     return;
   end
   % One product call for all pairs: rows dF/dx_i (block i) and dF/dp_i
-  % (block np + i) against dG/dp_i and -dG/dx_i.
+  % (block np + i) against dG/dp_i and -dG/dx_i. Assigned in place: a
+  % helper returning the array would copy all of it on each call. A single
+  % row of F or G stands for all K.
   fs = zeros(2 * np * K, nc);
   gs = zeros(2 * np * K, nc);
+  rF = K / KF;
+  rG = K / KG;
   for i = 1:np
-    fs = put(fs, i, K, partial(F, 2 * i - 1, nc));
-    fs = put(fs, np + i, K, partial(F, 2 * i, nc));
-    gs = put(gs, i, K, partial(G, 2 * i, nc));
-    gs = put(gs, np + i, K, -partial(G, 2 * i - 1, nc));
+    bx = (i - 1) * K + (1:K);
+    bp = (np + i - 1) * K + (1:K);
+    fs(bx, :) = repmat(partial(F, 2 * i - 1, nc), rF, 1);
+    fs(bp, :) = repmat(partial(F, 2 * i, nc), rF, 1);
+    gs(bx, :) = repmat(partial(G, 2 * i, nc), rG, 1);
+    gs(bp, :) = repmat(-partial(G, 2 * i - 1, nc), rG, 1);
   end
   h = tpolymul(fs, gs, F.n, d);
   c = h(1:K, :);
@@ -83,11 +89,6 @@ function c = partial(F, v, nc)
 % degree-d terms are known when F has an order above d.
   dF = deriv(F, v);
   c = dF.c(:, 1:nc);
-end
-
-function A = put(A, b, K, c)
-% Block b of K rows of A set to c, a single row standing for all K.
-  A((b - 1) * K + (1:K), :) = repmat(c, K / size(c, 1), 1);
 end
 
 %!test

@@ -38,10 +38,7 @@ function H = translate(F, a, varargin)
     H = F;
     return
   end
-  f = F.c;
-  if isreal(f) && ~isreal(a)
-    f = complex(f);
-  end
+  f = as_outer(F.c, a);
   % The inner map a + x is linear, over its degrees 0..1, so no term of F
   % is lost to the truncation.
   nf = size_matrix(F);

@@ -11,9 +11,7 @@ function h = nf_linear_substitution(f, n, k, T)
     h = f;
     return;
   end
-  if ~isreal(T) && isreal(f)
-    f = complex(f);
-  end
+  f = as_outer(f, T);
   nf = [zeros(numel(n), 1), n(:)];
   nf(1, 1) = size(f, 1);
   h = subst(f, nf, k, T, [n(:), n(:)], [1 1], k);

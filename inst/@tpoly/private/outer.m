@@ -3,10 +3,7 @@ function [f, d] = outer(F, G)
 %   plug-in whose second operand is the tpoly G, and the order d of the
 %   result, the smaller of the two. f is made complex when G is: the
 %   plug-ins read g as real when f is real.
-  f = F.c;
-  if isreal(f) && ~isreal(G.c)
-    f = complex(f);
-  end
+  f = as_outer(F.c, G.c);
   d = F.d;
   if G.d < d
     d = G.d;
