@@ -50,10 +50,8 @@ function X = left_divide(A, B, op)
     x = blocks_out(A0 \ blocks_in(bc, p, r), p, r);
   else
     D = T.d;
-    first = ones(D + 2, 1);
-    for k = 0:D
-      first(k + 2) = ntrmsum(N, 0, k) + 1;
-    end
+    tab = monomial_table(T.n, D);
+    first = tab.first;
     x = zeros(p * r, ncols);
     n = T.n;
     m = numel(n);
