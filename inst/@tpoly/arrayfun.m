@@ -84,11 +84,7 @@ function B = joined(vals, sz)
           'entry per call; use arrayfun(..., ''UniformOutput'', false) for other values.']);
   end
   if any(cellfun(@(v) isa(v, 'tpoly'), vals))
-    if isempty(vals)
-      B = [];
-    else
-      B = reshape(catenate(1, vals, 'arrayfun'), sz(1), sz(2));
-    end
+    B = reshape(catenate(1, vals, 'arrayfun'), sz(1), sz(2));
   elseif isempty(vals)
     B = zeros(sz);
   else

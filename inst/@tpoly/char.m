@@ -31,10 +31,7 @@ function s = char(F, names, tol, varargin)
           'per variable.'], N);
   end
   if exist('tol', 'var')
-    if ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0
-      error('polytrunc:char:tol', ['char: the tolerance must be one real number >= 0, as in ', ...
-            'char(F, 1e-12).']);
-    end
+    check_tol(tol, 'char');
     F = chop(F, tol);
   end
   E = exponent_table(F.n, F.d);

@@ -19,14 +19,14 @@ function F = chop(F, tol, varargin)
   arity('chop', nargin, 1, 2, 'chop(F) or chop(F, tol)');
   if nargin < 2
     tol = 100 * eps * cnorm(F);
-  elseif ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0
-    error('polytrunc:chop:tol', ['chop: the tolerance must be one real number >= 0, as in ', ...
-          'chop(F, 1e-12).']);
+  else
+    check_tol(tol, 'chop');
   end
   tol = double(tol);
   c = F.c;
-  c(abs(c) <= tol) = 0;
-  if ~isreal(c)
+  if isreal(c)
+    c(abs(c) <= tol) = 0;
+  else
     re = real(c);
     im = imag(c);
     re(abs(re) <= tol) = 0;

@@ -59,7 +59,7 @@ function c = by_minors(A, p, n, D)
     for t = 1:k
       f = A((k - 1) * p + sets(:, t), :);
       g = minor(slot(masks - bits(:, t) + 1), :);
-      term = products(f, g, n, D);
+      term = row_product(f, g, n, D);
       if mod(k + t, 2) == 1
         term = -term;
       end
@@ -69,14 +69,6 @@ function c = by_minors(A, p, n, D)
     slot = slotk;
   end
   c = minor;
-end
-
-function c = products(f, g, n, D)
-  if size(f, 2) == 1
-    c = f .* g;
-  else
-    c = tpolymul(f, g, n, D);
-  end
 end
 
 function c = by_elimination(F, p)
@@ -103,7 +95,7 @@ function c = by_elimination(F, p)
       c = -c;
     end
     pivot = A((k - 1) * p + k, :);
-    c = products(c, pivot, F.n, F.d);
+    c = row_product(c, pivot, F.n, F.d);
     if k == p
       break
     end
@@ -112,8 +104,8 @@ function c = by_elimination(F, p)
     P.sz = [1 1];
     inv_pivot = coeffs(1 ./ P);
     for i = k + 1:p
-      factor = products(A((i - 1) * p + k, :), inv_pivot, F.n, F.d);
-      A(rows(i), :) = A(rows(i), :) - products(repmat(factor, p, 1), A(rows(k), :), F.n, F.d);
+      factor = row_product(A((i - 1) * p + k, :), inv_pivot, F.n, F.d);
+      A(rows(i), :) = A(rows(i), :) - row_product(repmat(factor, p, 1), A(rows(k), :), F.n, F.d);
     end
   end
 end

@@ -16,10 +16,7 @@ function disp(F, tol, varargin)
 %   See also DISPLAY, CHAR, CHOP, TERMS, TPOLY.
   arity('disp', nargin, 1, 2, 'disp(F) or disp(F, tol)');
   if nargin == 2
-    if ~isnumeric(tol) || ~isscalar(tol) || ~isreal(tol) || isnan(tol) || tol < 0
-      error('polytrunc:disp:tol', ['disp: the tolerance must be one real number >= 0, as in ', ...
-            'disp(F, 1e-12).']);
-    end
+    check_tol(tol, 'disp');
     F = chop(F, tol);
   end
   N = sum(F.n);

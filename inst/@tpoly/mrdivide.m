@@ -14,8 +14,8 @@ function X = mrdivide(B, A, varargin)
 %
 %   See also MLDIVIDE, RDIVIDE, MTIMES, TPOLY.
   arity('mrdivide', nargin, 2, 2, 'B / A');
-  check_operand(B);
-  check_operand(A);
+  divide_operand(B, 'mrdivide', 'arrays');
+  divide_operand(A, 'mrdivide', 'arrays');
   asz = size(A);
   if asz(1) * asz(2) == 1
     X = rdivide(B, A);
@@ -31,13 +31,6 @@ function X = mrdivide(B, A, varargin)
           'columns, not %dx%d.'], asz(1), asz(2), asz(1), bsz(1), bsz(2));
   end
   X = left_divide(A.', B.', 'mrdivide').';
-end
-
-function check_operand(V)
-  if ~isa(V, 'tpoly') && (~(isnumeric(V) || islogical(V)) || ndims(V) > 2)
-    error('polytrunc:mrdivide:operand', ['mrdivide: a tpoly divides and is divided only by ', ...
-          'tpoly values and numeric arrays, not by a %s.'], class(V));
-  end
 end
 
 %!test

@@ -23,12 +23,15 @@ function F = power(F, k)
   % series below gives the Inf and finite values of the mathematics, so a
   % NaN that the base does not hold sends a power to the series. The
   % square, the most common power, goes first with the fewest calls.
+  squared = false;
   if isa(k, 'double') && isscalar(k) && k == 2 && ~issparse(k)
     c = tpolymul(F.c, F.c, F.n, F.d);
     if ~any(isnan(c(:))) || any(isnan(F.c(:)))
       F.c = c;
       return
     end
+    % integer_power would form the same square again.
+    squared = true;
   end
   if isa(k, 'tpoly')
     if ~isa(F, 'tpoly') && (~(isnumeric(F) || islogical(F)) || issparse(F) || ...
@@ -45,7 +48,7 @@ function F = power(F, k)
           'finite real numeric array of the size of F, or a tpoly.']);
   end
   k = double(k);
-  if isscalar(k) && k >= 0 && k == fix(k) && product_count(k) < F.d
+  if ~squared && isscalar(k) && k >= 0 && k == fix(k) && product_count(k) < F.d
     P = integer_power(F, k);
     if ~any(isnan(P.c(:))) || any(isnan(F.c(:)))
       F = P;

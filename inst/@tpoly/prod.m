@@ -16,17 +16,9 @@ function P = prod(F, dim, varargin)
 %   See also SUM, TIMES, DET, TPOLY.
   arity('prod', nargin, 1, 2, 'prod(F) or prod(F, dim)');
   if nargin < 2
-    dim = find(F.sz ~= 1, 1);
-    if isempty(dim)
-      dim = 1;
-    end
-  elseif ischar(dim) && strcmp(dim, 'all')
-    dim = 0;
-  elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...
-         dim ~= fix(dim)
-    error('polytrunc:prod:dim', ['prod: the dimension must be a positive integer, as in ', ...
-          'prod(F, 2), or ''all''.']);
+    dim = [];
   end
+  dim = reduce_dim(F, dim, 'prod', nargin >= 2);
   if dim > 2
     P = F;
     return
@@ -44,7 +36,7 @@ function P = prod(F, dim, varargin)
   c = zeros(r, size(F.c, 2));
   c(:, 1) = 1;
   for k = 1:m
-    c = row_products(c, F.c(rows(k, :), :), F.n, F.d);
+    c = row_product(c, F.c(rows(k, :), :), F.n, F.d);
   end
   P = F;
   P.c = c;
@@ -52,14 +44,6 @@ function P = prod(F, dim, varargin)
     P.sz = [1 r];
   else
     P.sz = [r 1];
-  end
-end
-
-function c = row_products(a, b, n, D)
-  if isempty(a) || size(a, 2) == 1
-    c = a .* b;
-  else
-    c = tpolymul(a, b, n, D);
   end
 end
 

@@ -16,22 +16,18 @@ function S = sum(F, dim, varargin)
 %   See also PROD, TRACE, PLUS, TPOLY.
   arity('sum', nargin, 1, 2, 'sum(F) or sum(F, dim)');
   if nargin < 2
-    dim = first_dimension(F.sz);
-  elseif ischar(dim) && strcmp(dim, 'all')
-    dim = 0;
-  elseif ~isnumeric(dim) || ~isscalar(dim) || ~isreal(dim) || ~isfinite(dim) || dim < 1 || ...
-         dim ~= fix(dim)
-    error('polytrunc:sum:dim', ['sum: the dimension must be a positive integer, as in ', ...
-          'sum(F, 2), or ''all''.']);
+    dim = [];
+  end
+  dim = reduce_dim(F, dim, 'sum', nargin >= 2);
+  if dim > 2
+    S = F;
+    return
   end
   p = F.sz(1);
   q = F.sz(2);
   % rows(i, j) is the coefficient row of entry (i, j).
   rows = reshape(1:p * q, q, p).';
-  if dim > 2
-    S = F;
-    return
-  elseif nargin < 2 && p == 0 && q == 0
+  if nargin < 2 && p == 0 && q == 0
     M = zeros(1, 0);
     sz = [1 1];
   elseif dim == 0
@@ -53,13 +49,6 @@ function S = sum(F, dim, varargin)
   S = F;
   S.c = M * F.c;
   S.sz = sz;
-end
-
-function dim = first_dimension(sz)
-  dim = find(sz ~= 1, 1);
-  if isempty(dim)
-    dim = 1;
-  end
 end
 
 %!test

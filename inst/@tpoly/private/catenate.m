@@ -3,7 +3,7 @@ function T = catenate(dim, args, op)
 % joined along dim, as cat(dim, ...) joins numeric arrays. The entries
 % are numbered in each array's own row-by-row order and the numbers are
 % joined, so that the shapes are checked and placed by cat itself.
-  [T, done] = joined(dim, args);
+  [T, done] = joined(dim, args, op);
   if done
     return
   end
@@ -47,7 +47,7 @@ function T = catenate(dim, args, op)
   T.sz = size(idx);
 end
 
-function [T, done] = joined(dim, args)
+function [T, done] = joined(dim, args, op)
 % The common joins without the checks' cost: tpoly operands of one order
 % and the same sub-vectors, and full double arrays, all with the same
 % number of columns (dim 1) or rows (dim 2). Anything else is left
@@ -101,10 +101,7 @@ function [T, done] = joined(dim, args)
     end
     m = size(args{t}.c, 2);
     for k = find(numbers).'
-      v = args{k};
-      c = zeros(numel(v), m);
-      c(:, 1) = reshape(v.', [], 1);
-      cs{k} = c;
+      cs{k} = constant_rows(args{k}, m, op);
     end
     c = vertcat(cs{:});
   end

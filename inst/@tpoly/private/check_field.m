@@ -1,5 +1,5 @@
 function check_field(fname, F, G, what)
-% CHECKFIELD  One error, named after the caller, unless G is a tpoly vector
+% CHECK_FIELD  One error, named after the caller, unless G is a tpoly vector
 %   field for the variables of the tpoly F: the same sub-vectors and one
 %   component per variable. what names G in the message.
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')

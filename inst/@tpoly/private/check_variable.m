@@ -1,5 +1,5 @@
 function check_variable(fname, F, k)
-% CHECKVAR  One error, named after the caller, unless k is the index of a
+% CHECK_VARIABLE  One error, named after the caller, unless k is the index of a
 %   variable of the tpoly F: an integer from 1 to nvars(F).
   N = sum(F.n);
   if ~isnumeric(k) || ~isscalar(k) || ~isreal(k) || k ~= fix(k) || k < 1 || k > N

@@ -5,8 +5,8 @@ function X = left_divide(A, B, op)
 % degree k of X is A0 \ (B_k - (A1 X)_k), where (A1 X)_k needs only the
 % degrees below k of X: the degree-by-degree solve of mapinv. The errors
 % name op, the function the user called.
-  check_operand(A, op);
-  check_operand(B, op);
+  divide_operand(A, op, 'matrices');
+  divide_operand(B, op, 'matrices');
   asz = size(A);
   bsz = size(B);
   if asz(1) ~= asz(2)
@@ -50,10 +50,8 @@ function X = left_divide(A, B, op)
     x = blocks_out(A0 \ blocks_in(bc, p, r), p, r);
   else
     D = T.d;
-    first = ones(D + 2, 1);
-    for k = 0:D
-      first(k + 2) = ntrmsum(N, 0, k) + 1;
-    end
+    tab = monomial_table(T.n, D);
+    first = tab.first;
     x = zeros(p * r, ncols);
     n = T.n;
     m = numel(n);
@@ -82,13 +80,6 @@ function X = left_divide(A, B, op)
   X = T;
   X.c = x;
   X.sz = [p r];
-end
-
-function check_operand(V, op)
-  if ~isa(V, 'tpoly') && (~(isnumeric(V) || islogical(V)) || ndims(V) > 2)
-    error(['polytrunc:' op ':operand'], ['%s: a tpoly divides and is divided only by tpoly ', ...
-          'values and numeric matrices, not by a %s.'], op, class(V));
-  end
 end
 
 function M = blocks_in(c, p, r)

@@ -1,5 +1,5 @@
 function T = monomial_table(n, d)
-% MONTAB  Tables of the monomials of a coefficient row, cached per (n, d).
+% MONOMIAL_TABLE  Tables of the monomials of a coefficient row, cached per (n, d).
 %   T = monomial_table(n, d) describes the columns of a coefficient matrix over the
 %   sub-vector lengths n (a column) and the degrees 0..d, in reduced order:
 %     T.E      ncols-by-N exponents, row j the monomial of column j

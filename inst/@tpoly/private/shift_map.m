@@ -1,5 +1,5 @@
 function [src, dst, w] = shift_map(n, d, k, step)
-% SHIFTMAP  Columns that a derivative or an antiderivative in x_k moves.
+% SHIFT_MAP  Columns that a derivative or an antiderivative in x_k moves.
 %   [src, dst, w] = shift_map(n, d, k, -1): the monomial of column src(j)
 %   has x_k, and d/dx_k takes it to w(j) times the monomial of column
 %   dst(j) (w the exponent of x_k).
