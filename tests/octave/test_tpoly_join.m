@@ -24,6 +24,8 @@ function check_joins()
   E = tpoly(zeros(0, 6), n, D, [0 3]);
   E2 = tpoly(zeros(0, 6), n, D, [0 2]);
   L = random_tpoly(n, 1, [1 1]);
+  H = random_tpoly(n, 3, [1 1]);
+  Z = random_tpoly(n, 0, [1 1]);
   M = [1 2; 3 4];
   cases = {
     'a; b',        @(u) vertcat(u{:}),   {a, b};
@@ -45,6 +47,8 @@ function check_joins()
     'E, E2',       @(u) horzcat(u{:}),   {E, E2};
     '5, c',        @(u) horzcat(u{:}),   {5, c};
     'c, L',        @(u) horzcat(u{:}),   {c, L};
+    'H, L, a, 5',  @(u) horzcat(u{:}),   {H, L, a, 5};
+    'H; a; Z; 5',  @(u) vertcat(u{:}),   {H, a, Z, 5};
     'cat 1',       @(u) cat(1, u{:}),    {A, B, 2 * B};
     'cat 2',       @(u) cat(2, u{:}),    {C, M, A};
     'cat 2 rows',  @(u) cat(2, u{:}),    {R, b, a};

@@ -16,8 +16,11 @@ function T = catenate(dim, args, op)
         ncols = size(a.c, 2);
         found = true;
       else
-        [~, c, T] = same_variables(T, a, op);
-        ncols = min(ncols, size(c, 2));
+        % T keeps the smaller order with its coefficients cut to it, so
+        % that a third operand pairs with what T really holds.
+        [fc, ~, T] = same_variables(T, a, op);
+        T.c = fc;
+        ncols = size(fc, 2);
       end
     end
   end
