@@ -156,8 +156,7 @@ void withimag(const mapcall* c, operand* p);
 
 // The Jacobian of p by the variables marked in mask (over p's variables),
 // over degrees jdeg, in a new operand of p.rows * mask->marked rows: the
-// factor of liedv's products, and gradmat's result where its reduced order
-// is not the lex order.
+// factor of liedv's products.
 operand jacobianof(operand p, const varmask* mask, degrange jdeg);
 
 // A zero-filled operand of the call's kind.

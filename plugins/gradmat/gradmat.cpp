@@ -172,20 +172,19 @@ static bool hasterms(const callrecord* c) {
 
 // The Jacobian of p as the output matrix of the call, in the reduced order
 // of list (over p's variables): formed in the output itself where that
-// order is the lex order, else through jacobianof and toreduced.
+// order is the lex order, else in a new operand then reordered.
 static mxArray* jacobianresult(const mapcall* c, operand p, const varmask* mask, degrange jdeg,
                                const sublist* list) {
     const int32_t rows = p.rows * static_cast<int32_t>(mask->marked);
-    if (!reducedorderislex(list->count, list->lengths, jdeg.d1))
-        return toreduced(c, jacobianof(p, mask, jdeg), list);
-    mxArray* out = zeroresult(c, rows, ntrmsum(p.nvars, jdeg.d0, jdeg.d1));
+    mxArray* out;
+    operand J = newresult(c, rows, jdeg, p.nvars, list, &out);
     if (c->complex)
         jacobianintocomplex(p.re, p.im, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0,
-                            jdeg.d1, mxGetPr(out), mxGetPi(out));
+                            jdeg.d1, J.re, J.im);
     else
         jacobianinto(p.re, p.deg.d0, p.deg.d1, p.nvars, p.rows, mask->flags, jdeg.d0, jdeg.d1,
-                     mxGetPr(out));
-    return out;
+                     J.re);
+    return finishresult(c, J, list, out);
 }
 
 // f in lex order (read in place where its order is lex order), widened to

@@ -248,8 +248,8 @@ static mxArray* formresult(const mxArray* prhs[], const callrecord* c) {
                          h.d1, c->rows);
     release(Jw);
     release(Gw);
-    if (out) return out;
-    return toreduced(m, widen(hw, &L->rextmask), &L->r);
+    // Where out was made, rextmask marks every variable and widen hands hw back.
+    return finishresult(m, widen(hw, &L->rextmask), &L->r, out);
 }
 
 static mxArray* emptyresult(const callrecord* c) {

@@ -109,19 +109,12 @@ static void seriescall(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const bool fc = mxIsComplex(f);
     checkarrayfits(&TPOLYSERIES, "the result", rows, o.columns);
     registerrelease();
-    // Formed in work memory first: where the engine gives no result, h is [].
-    const size_t entries = (size_t)rows * o.columns;
-    double* hr = static_cast<double*>(mxCalloc(entries * (fc ? 2 : 1), sizeof(double)));
-    double* hi = fc ? hr + entries : nullptr;
-    if (!tpolyseries(&o, fn, mxGetPr(f), fc ? mxGetPi(f) : nullptr, rows, hr, hi)) {
-        mxFree(hr);
-        plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
-        return;
-    }
+    // Formed in the output itself: where the engine gives no result, h is []
+    // (the host frees the matrix left unreturned when the call ends).
     plhs[0] = mxCreateDoubleMatrix(rows, o.columns, fc ? mxCOMPLEX : mxREAL);
-    std::memcpy(mxGetPr(plhs[0]), hr, entries * sizeof(double));
-    if (fc) std::memcpy(mxGetPi(plhs[0]), hi, entries * sizeof(double));
-    mxFree(hr);
+    if (!tpolyseries(&o, fn, mxGetPr(f), fc ? mxGetPi(f) : nullptr, rows, mxGetPr(plhs[0]),
+                     fc ? mxGetPi(plhs[0]) : nullptr))
+        plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
 }
 
 // The rows of h: those of f and g when they agree, else those of the one

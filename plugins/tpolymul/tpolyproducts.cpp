@@ -695,12 +695,12 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
         if (k == 0 || frows != 1) {
             operandrow(o, fr, frows, k, p.perm, &x.fr, room[0]);
             if (fi) operandrow(o, fi, frows, k, p.perm, &x.fi, room[1]);
-            if (longstrips) gather(fr, frows, frows == 1 ? 0 : k, p.perm + M, M, stripcopy);
+            if (longstrips) gather(fr, frows, k, p.perm + M, M, stripcopy);
         }
         if (k == 0 || grows != 1) {
             operandrow(o, gr, grows, k, p.perm, &x.gr, room[2]);
             if (gi) operandrow(o, gi, grows, k, p.perm, &x.gi, room[3]);
-            if (longstrips) gather(gr, grows, grows == 1 ? 0 : k, p.perm + M, M, stripcopy + M);
+            if (longstrips) gather(gr, grows, k, p.perm + M, M, stripcopy + M);
         }
         if (k > 0) std::memset(sr, 0, (size_t)M * hparts * sizeof(double));
         if (fi && gi)

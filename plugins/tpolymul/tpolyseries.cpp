@@ -22,11 +22,8 @@ bool finite(const cplx& x) {
 
 // a^k, k >= 0, through the host's pow for a non-integer power (polar form
 // for a complex a), as the class's a .^ k.
-double power(double a, int32_t k) {
-    return std::pow(a, (double)k);
-}
-
-cplx power(const cplx& a, int32_t k) {
+template <typename T>
+T power(const T& a, int32_t k) {
     return std::pow(a, (double)k);
 }
 
@@ -147,20 +144,22 @@ bool coefficients(int32_t fn, T a, int32_t D, const double* fact, T* A, T* work)
     return true;
 }
 
+// A_0..A_D of fn at the real a into Ar[j * stride]. Ai, if any, stays as
+// the caller zero-filled it.
+bool realcoefficients(int32_t fn, double a, int32_t D, const double* fact, double* Ar,
+                      int32_t stride, void* work) {
+    double* A = static_cast<double*>(work);
+    if (!coefficients(fn, a, D, fact, A, A + D + 1)) return false;
+    for (int32_t j = 0; j <= D; ++j) Ar[(size_t)j * stride] = A[j];
+    return true;
+}
+
 // Where the class's own code takes a complex constant part another way: on
 // the real axis it may hold it as real (then the real rules apply); atan's
 // branch cuts on the imaginary axis beyond i and -i.
 bool complexcoefficients(int32_t fn, cplx a, int32_t D, const double* fact, double* Ar, double* Ai,
                          int32_t stride, void* work) {
-    if (a.imag() == 0) {
-        double* A = static_cast<double*>(work);
-        if (!coefficients(fn, a.real(), D, fact, A, A + D + 1)) return false;
-        for (int32_t j = 0; j <= D; ++j) {
-            Ar[(size_t)j * stride] = A[j];
-            Ai[(size_t)j * stride] = 0;
-        }
-        return true;
-    }
+    if (a.imag() == 0) return realcoefficients(fn, a.real(), D, fact, Ar, stride, work);
     if (fn == TPOLY_ATAN && a.real() == 0 && std::fabs(a.imag()) >= 1) return false;
     cplx* A = static_cast<cplx*>(work);
     if (!coefficients(fn, a, D, fact, A, A + D + 1)) return false;
@@ -198,9 +197,7 @@ bool tpolyseries(const tpolyorder* o, int32_t fn, const double* fr, const double
         if (complex) {
             ok = complexcoefficients(fn, cplx(fr[k], fi[k]), D, fact, Ar + k, Ai + k, K, work);
         } else {
-            double* A = static_cast<double*>(work);
-            ok = coefficients(fn, fr[k], D, fact, A, A + D + 1);
-            for (int32_t j = 0; ok && j <= D; ++j) Ar[(size_t)j * K + k] = A[j];
+            ok = realcoefficients(fn, fr[k], D, fact, Ar + k, K, work);
         }
     }
     mxFree(work);
@@ -212,8 +209,9 @@ bool tpolyseries(const tpolyorder* o, int32_t fn, const double* fr, const double
     if (D == 0) {
         std::memcpy(hr, Ar, (size_t)K * sizeof(double));
         if (complex) std::memcpy(hi, Ai, (size_t)K * sizeof(double));
+        // coefficients refuses a non-finite A_0, so h is finite.
         mxFree(Ar);
-        return allfinite(hr, K) && (!complex || allfinite(hi, K));
+        return true;
     }
     // Horner's rule on R = F without its constant part: c = A_D R, its
     // constant part A_(D-1); then c = R c + A_j for j = D - 2 down to 0.

@@ -25,11 +25,6 @@ class TpolymulSeriesTest : public ThTest {
     }
 };
 
-mxArray* lengthcolumn(const lengthlist& lengths) {
-    values x(lengths.begin(), lengths.end());
-    return thdouble(x.size(), 1, x);
-}
-
 std::vector<mxArray*> seriesinputs(mxArray* f, const lengthlist& lengths, double D,
                                    const std::string& name) {
     return {f, lengthcolumn(lengths), thscalar(D), thchar(name)};

@@ -24,11 +24,6 @@ class TpolymulTest : public ThTest {
     }
 };
 
-mxArray* lengthcolumn(const lengthlist& lengths) {
-    values x(lengths.begin(), lengths.end());
-    return thdouble(x.size(), 1, x);
-}
-
 std::vector<mxArray*> inputs(mxArray* f, mxArray* g, const lengthlist& lengths, double D) {
     return {f, g, lengthcolumn(lengths), thscalar(D)};
 }

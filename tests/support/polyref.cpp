@@ -220,3 +220,8 @@ void expectcoefs(const mxArray* a, const std::vector<cplx>& expected, int rows, 
         }
     }
 }
+
+mxArray* lengthcolumn(const lengthlist& lengths) {
+    std::vector<double> x(lengths.begin(), lengths.end());
+    return thdouble(x.size(), 1, x);
+}

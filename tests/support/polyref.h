@@ -89,3 +89,6 @@ std::vector<cplx> randomcoefs(size_t count, bool complex, std::mt19937* rng);
 // a is rows x cols, complex exactly when `complex`, and holds `expected`.
 void expectcoefs(const mxArray* a, const std::vector<cplx>& expected, int rows, int cols,
                  bool complex);
+
+// A sub-vector list as the host's column of lengths.
+mxArray* lengthcolumn(const lengthlist& lengths);
