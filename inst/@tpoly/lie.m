@@ -50,6 +50,7 @@ function H = lie(F, G, varargin)
   H = F;
   H.c = h;
   H.d = d;
+  H.k = shape_key(H.n, d);
 end
 
 %!test
