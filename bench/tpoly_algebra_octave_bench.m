@@ -18,7 +18,11 @@ function tpoly_algebra_octave_bench(runs, tables)
   % of the host, measured in the same run: an empty m-file function called
   % from inside a function (for indexing, + and -), the bare plug-in call
   % the operation makes (.*, * and compose), one bare tpolymul call (the
-  % elementary functions); each ratio is printed with its target.
+  % elementary functions); each ratio is printed with its target. The
+  % column 'unchecked' times the same operation on a class written for the
+  % run, with the tpoly fields and methods that do the work and check
+  % nothing (indexing a vector, operands alike): the least any method of
+  % the class can cost on this host, and its ratio to the floor.
   % tables = 'floors' prints the first table only.
   % Run with build/mex (plug-ins and the class folder) on the path:
   %   octave-cli --eval "addpath('build/mex'); addpath('bench'); tpoly_algebra_octave_bench"
@@ -148,6 +152,7 @@ function bench_floors(runs)
   fid = fopen(fullfile(folder, 'bench_empty_function.m'), 'w');
   fprintf(fid, 'function y = bench_empty_function(x)\n  y = x;\nend\n');
   fclose(fid);
+  write_unchecked_class(folder);
   addpath(folder);
   cleanup = onCleanup(@() remove_folder(folder));
   x = tpoly(2, 3);
@@ -157,6 +162,10 @@ function bench_floors(runs)
   bc = coeffs(b);
   H = [1 + x(2) - 1.4 * x(1) .* x(1); 0.3 * x(1)];
   hc = coeffs(H);
+  ux = bench_unchecked(struct(x));
+  ua = bench_unchecked(struct(a));
+  ub = bench_unchecked(struct(b));
+  uH = bench_unchecked(struct(H));
   names = {'x(1)', 'a + b', 'a - b', 'a .* b', 'a * b', 'compose(H, H)', 'sin(a)', ...
            'cos(a)', 'tan(a)', 'exp(a)', 'log(a)', 'sqrt(a)', 'sinh(a)', 'cosh(a)', ...
            'tanh(a)', 'asin(a)', 'acos(a)', 'atan(a)'};
@@ -166,11 +175,12 @@ function bench_floors(runs)
   floor_names = {'empty m-file function', 'bare tpolymul', 'bare subst'};
   batch = 300;
   fprintf('small map, 2 variables, order 3: operation against the floor of the host\n');
-  fprintf('  %-16s %9s %9s %7s %7s  %s\n', 'operation', 'op us', 'floor us', 'ratio', 'target', ...
-          'floor');
+  fprintf('  %-16s %9s %9s %7s %7s %10s %9s  %s\n', 'operation', 'op us', 'floor us', 'ratio', ...
+          'target', 'unchecked', 'its ratio', 'floor');
   for k = 1:numel(names)
     t = zeros(runs, 1);
     tf = zeros(runs, 1);
+    tu = zeros(runs, 1);
     for r = 1:runs
       tic;
       switch floors(k)
@@ -264,17 +274,75 @@ function bench_floors(runs)
           end
       end
       t(r) = toc / batch;
+      tic;
+      switch k
+        case 1
+          for j = 1:batch
+            y = ux(1);
+          end
+        case 2
+          for j = 1:batch
+            y = ua + ub;
+          end
+        case 3
+          for j = 1:batch
+            y = ua - ub;
+          end
+        case 4
+          for j = 1:batch
+            y = ua .* ub;
+          end
+        case 5
+          for j = 1:batch
+            y = ua * ub;
+          end
+        case 6
+          for j = 1:batch
+            y = compose(uH, uH);
+          end
+      end
+      tu(r) = toc / batch;
     end
     op = median(t);
     fl = median(tf);
-    fprintf('  %-16s %9.1f %9.1f %7.2f %7.2f  %s\n', names{k}, 1e6 * op, 1e6 * fl, op / fl, ...
-            targets(k), floor_names{floors(k)});
+    if k <= 6
+      un = sprintf('%10.1f %9.2f', 1e6 * median(tu), median(tu) / fl);
+    else
+      un = sprintf('%10s %9s', '-', '-');
+    end
+    fprintf('  %-16s %9.1f %9.1f %7.2f %7.2f %s  %s\n', names{k}, 1e6 * op, 1e6 * fl, op / fl, ...
+            targets(k), un, floor_names{floors(k)});
   end
   clear cleanup
+end
+
+function write_unchecked_class(folder)
+  % The fields of a tpoly, and for each timed operation the lines of work
+  % its method cannot do without: read the operands' fields, call the
+  % plug-in, write the result's fields.
+  methods = {
+    'bench_unchecked', 'F = bench_unchecked(s)', 'F = class(s, ''bench_unchecked'');';
+    'subsref', 'F = subsref(F, s)', 'F.c = F.c(s.subs{1}, :);\n  F.sz = [1 1];';
+    'plus', 'F = plus(F, G)', 'F.c = F.c + G.c;';
+    'minus', 'F = minus(F, G)', 'F.c = F.c - G.c;';
+    'times', 'F = times(F, G)', 'F.c = tpolymul(F.c, G.c, F.n, F.d);';
+    'mtimes', 'F = mtimes(F, G)', 'F.c = tpolymul(F.c, G.c, F.n, F.d);';
+    'compose', 'F = compose(F, G)', ['d = F.d;\n  n = F.n;\n  f = F.c;\n  ', ...
+                                     'F.c = subst(f, [size(f, 1), n], [0 d], G.c, [n n], ', ...
+                                     '[0 d], [0 d]);'];
+  };
+  mkdir(fullfile(folder, '@bench_unchecked'));
+  for k = 1:size(methods, 1)
+    fid = fopen(fullfile(folder, '@bench_unchecked', [methods{k, 1} '.m']), 'w');
+    fprintf(fid, ['function ' methods{k, 2} '\n  ' methods{k, 3} '\nend\n']);
+    fclose(fid);
+  end
 end
 
 function remove_folder(folder)
   rmpath(folder);
   delete(fullfile(folder, 'bench_empty_function.m'));
+  delete(fullfile(folder, '@bench_unchecked', '*.m'));
+  rmdir(fullfile(folder, '@bench_unchecked'));
   rmdir(folder);
 end

@@ -38,6 +38,28 @@ function H = compose(F, G, varargin)
   if nargin ~= 2
     error('polytrunc:compose:nargin', 'compose: call compose(F, G), G the inner map.');
   end
+  % A map composed with a column map over the same order and one
+  % sub-vector (one comparison of the fields k, see shape_key), real and of
+  % few terms, goes to the plug-in straight away: on such a map each call
+  % of the interpreter costs about as much as the composition, and the
+  % general path's narrowing of a zero constant part pays only on larger
+  % maps. The result is F's shape over the same variables and order.
+  try
+    if F.k == G.k
+      n = F.n;
+      g = G.c;
+      ncols = size(g, 2);
+      if isscalar(n) && size(g, 1) == n && ncols > 1 && ncols <= 20 && isreal(g) && ...
+         G.sz(2) == 1
+        f = F.c;
+        d = F.d;
+        F.c = subst(f, [size(f, 1), n], [0 d], g, [n n], [0 d], [0 d]);
+        H = F;
+        return
+      end
+    end
+  catch
+  end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly')
     error('polytrunc:compose:nottpoly', ['compose: F and G must both be tpoly; ', ...
           'to evaluate F at numeric points use evaluate(F, X).']);
@@ -105,6 +127,7 @@ function H = compose(F, G, varargin)
   H.c = h;
   if dG ~= d
     H.d = d;
+    H.k = shape_key(H.n, d);
   end
   H.sz = F.sz;
 end

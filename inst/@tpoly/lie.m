@@ -23,6 +23,26 @@ function H = lie(F, G, varargin)
   if nargin ~= 2
     error('polytrunc:lie:nargin', 'lie: call lie(F, G), G the vector field.');
   end
+  % A function and a column field over the same order and one sub-vector
+  % (one comparison of the fields k, see shape_key), real and of few
+  % terms, go to the plug-in straight away, as in compose: the result is
+  % F's shape at the same order.
+  try
+    if F.k == G.k
+      n = F.n;
+      g = G.c;
+      ncols = size(g, 2);
+      if isscalar(n) && size(g, 1) == n && ncols > 1 && ncols <= 20 && isreal(g) && ...
+         G.sz(2) == 1
+        f = F.c;
+        d = F.d;
+        F.c = liedv(f, [size(f, 1), n], [0 d], g, [n n], [0 d], [0 d]);
+        H = F;
+        return
+      end
+    end
+  catch
+  end
   if ~isa(F, 'tpoly') || ~isa(G, 'tpoly') || numel(F.n) ~= numel(G.n) || any(F.n ~= G.n) || ...
      size(G.c, 1) ~= sum(F.n)
     check_field('lie', F, G, 'the vector field G');
@@ -50,6 +70,7 @@ function H = lie(F, G, varargin)
   H = F;
   H.c = h;
   H.d = d;
+  H.k = shape_key(H.n, d);
 end
 
 %!test

@@ -14,24 +14,33 @@ function F = minus(F, G)
 %
 %   See also PLUS, UMINUS, TPOLY.
 
-  % The common cases, two tpoly values alike in order, shape and
-  % sub-vectors, or a number, go first with as few calls as possible: on a
-  % small map each field read or call of Octave's interpreter costs 1.5-4
-  % us, about as much as the arithmetic. Order, shape and sub-vectors are
-  % compared in one concatenation: of different numbers of sub-vectors the
-  % comparison fails and the general path below gives the error. (isequal,
-  % an m-file, would cost more than the whole sum.) The same text serves
-  % plus, minus and times.
+  % The common cases, two tpoly values alike in order, sub-vectors and
+  % shape, or a number, go first with as few calls as possible: on a small
+  % map each field read or call of Octave's interpreter costs 1.5-4 us,
+  % about as much as the arithmetic, and a caught error several times
+  % that. One comparison of the fields k (see shape_key) settles order and
+  % sub-vectors; a result of one row says both operands have one entry;
+  % otherwise the shapes must be the same, or one operand a single entry,
+  % which the result's rows already spread over the other's. The same text
+  % serves plus, minus and times.
   if isobject(F)
     if isobject(G)
       try
-        same = all([F.d, F.sz, F.n.'] == [G.d, G.sz, G.n.']);
+        if F.k == G.k
+          c = F.c - G.c;
+          if isrow(c) || all(F.sz == G.sz)
+            F.c = c;
+            return
+          elseif isrow(F.c)
+            G.c = c;
+            F = G;
+            return
+          elseif isrow(G.c)
+            F.c = c;
+            return
+          end
+        end
       catch
-        same = false;
-      end
-      if same
-        F.c = F.c - G.c;
-        return
       end
     elseif isnumeric(G) && isscalar(G)
       F.c(:, 1) = F.c(:, 1) - double(G);

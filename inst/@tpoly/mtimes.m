@@ -27,16 +27,18 @@ function F = mtimes(F, G)
   fobj = isobject(F);
   gobj = isobject(G);
   if fobj && gobj
-    % Two single entries alike in order and sub-vectors: the product of
-    % times, with its test, without a second dispatch.
+    % Two single entries alike in order and sub-vectors (one comparison
+    % of the fields k, see shape_key) multiply straight away, as in times.
     try
-      same = all([F.d, F.sz, F.n.', G.sz] == [G.d, 1, 1, G.n.', 1, 1]);
+      if F.k == G.k
+        f = F.c;
+        g = G.c;
+        if isrow(f) && isrow(g)
+          F.c = tpolymul(f, g, F.n, F.d);
+          return
+        end
+      end
     catch
-      same = false;
-    end
-    if same
-      F.c = tpolymul(F.c, G.c, F.n, F.d);
-      return
     end
   end
   if fobj
@@ -55,7 +57,7 @@ function F = mtimes(F, G)
     elseif ~gobj
       check_numeric(G);
     end
-    F = times(F, G);
+    F = entrywise_product(F, G, 'mtimes');
     return
   end
   if fsz(2) ~= gsz(1)

@@ -311,6 +311,7 @@ function S = normalform(M, varargin)
   G = x;
   G.c = Gh;
   G.d = D + 1;
+  G.k = shape_key(G.n, G.d);
   G.sz = [1 1];
 
   tune = tune_map(R, Rh, lam, nu, n, lead, m, D, TB);
@@ -553,6 +554,7 @@ function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
   tune.c = t;
   tune.n = nT;
   tune.d = D - 1;
+  tune.k = shape_key(nT, D - 1);
   tune.sz = [m 1];
 end
 

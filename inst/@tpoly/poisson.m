@@ -56,6 +56,7 @@ function P = poisson(F, G, np, varargin)
   d = min(F.d, G.d);
   nc = ntrmsum(N, 0, d);
   P.d = d;
+  P.k = shape_key(P.n, d);
   if np == 0 || K == 0
     P.c = zeros(K, nc);
     return;

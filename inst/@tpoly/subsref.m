@@ -13,29 +13,31 @@ function [F, varargout] = subsref(F, s)
 %
 %   See also SUBSASGN, END, RESHAPE, TPOLY.
 
-  % Every m-file or builtin call costs Octave 1.5-4 us, as much as the
-  % work on a small map, so the common form, one entry of a vector, is
-  % served first with the fewest calls: for a row or a column the linear
-  % index is the coefficient row, and a selection of one entry is 1x1
-  % whatever the index looked like. The general form indexes a numeric
-  % array of F's shape that holds the coefficient row of each entry, for
-  % the rows and the shape (end, masks and colons work as for numbers).
-  switch [s.type]
-  case '()'
+  % Every m-file or builtin call costs Octave 1.5-4 us, as much as the work on
+  % a small map, so the common form, one entry of a vector, is served first
+  % with the fewest calls: for a row or a column the linear index is the
+  % coefficient row, and a selection of one entry is 1x1 whatever the index
+  % looked like. Another kind of index, a chain of them or an index the rows
+  % do not take fails inside the try, and the general path gives its answer or
+  % its error. The general form indexes a numeric array of F's shape that
+  % holds the coefficient row of each entry, for the rows and the shape (end,
+  % masks and colons work as for numbers).
+  try
     sub = s.subs;
     sz = F.sz;
-    if numel(sub) == 1 && (sz(1) == 1 || sz(2) == 1)
-      try
-        c = F.c(sub{1}, :);
-        if size(c, 1) == 1
-          F.c = c;
-          F.sz = [1 1];
-          return
-        end
-      catch
+    if s.type(2) == ')' && numel(sub) == 1 && (sz(1) == 1 || sz(2) == 1)
+      c = F.c(sub{1}, :);
+      if isrow(c)
+        F.c = c;
+        F.sz = [1 1];
+        return
       end
     end
-    F = select(F, sz, sub);
+  catch
+  end
+  switch [s.type]
+  case '()'
+    F = select(F, F.sz, s.subs);
   otherwise
     if s(1).type(1) ~= '('
       error('polytrunc:subsref:index', ['subsref: a tpoly is indexed with (), as F(i) or ', ...

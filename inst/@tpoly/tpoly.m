@@ -156,7 +156,7 @@ function F = tpoly(varargin)
     if D >= 1
       c(:, 2:N + 1) = eye(N);
     end
-    F = class(struct('c', c, 'n', n, 'd', D, 'sz', [N 1]), 'tpoly');
+    F = class(struct('c', c, 'n', n, 'd', D, 'sz', [N 1], 'k', shape_key(n, D)), 'tpoly');
     return
   end
   if nargin < 3 || nargin > 4
@@ -194,7 +194,7 @@ function F = tpoly(varargin)
             'to double; give C as a double matrix.'], size(c, 1), size(c, 2));
     end
   end
-  F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz), 'tpoly');
+  F = class(struct('c', c, 'n', n, 'd', D, 'sz', sz, 'k', shape_key(n, D)), 'tpoly');
 end
 
 function check_memory(m)

@@ -18,6 +18,7 @@ function F = truncate(F, d, varargin)
   end
   F.c = F.c(:, 1:column_count(sum(F.n), d, 'truncate'));
   F.d = double(d);
+  F.k = shape_key(F.n, F.d);
 end
 
 %!test

@@ -11,6 +11,7 @@ function test_tpoly_sound()
   check_no_variables();
   check_joining();
   check_operands();
+  check_pairing();
   check_non_finite_exponents();
 end
 
@@ -222,6 +223,79 @@ function check_operands()
   % Logical operands are the numbers 0 and 1.
   check_equal(coeffs(x ./ true), coeffs(x), 'x ./ true', 0);
   check_equal(coeffs(x .* [true; false]), coeffs([x(1); 0]), 'x .* logical', 0);
+end
+
+function check_pairing()
+  % Operands pair up only where variables, sub-vectors and order agree,
+  % whatever the number of monomials: 2 variables at order 3, 3 at order
+  % 2, 1 at order 9 and the sub-vectors [1; 1] at order 3 all have 10.
+  % A lower order cuts the other operand; one entry spreads over the
+  % other's; six sub-vectors behave as one. Values of polynomials whose
+  % exact results lie within the order are compared at a point.
+  x = tpoly(2, 3);
+  others = {tpoly(3, 2), tpoly(1, 9), tpoly([1; 1], 3)};
+  ops = {@plus, @minus, @times, @mtimes};
+  for j = 1:numel(others)
+    y = others{j};
+    for k = 1:numel(ops)
+      op = ops{k};
+      check_error(@() op(x(1), y(1)), ['polytrunc:' func2str(op) ':subvectors']);
+    end
+  end
+  P = [0.3; -0.7];
+  a = 0.5 + x(1) - 0.25 * x(2) .* x(1);
+  b = 0.25 - x(2) + 0.5 * x(1);
+  L = [x(1) + 0.5 * x(2); 0.2 - x(2)];
+  A = [a, b; 1 + b, a .* b];
+  va = evaluate(a, P);
+  vb = evaluate(b, P);
+  vL = evaluate(L, P);
+  va2 = evaluate(a, vL);
+  vb2 = evaluate(b, vL);
+  vA = [va, vb; 1 + vb, va * vb];
+  cases = {
+    'a + b',                 a + b,                    va + vb,             3;
+    'a - b',                 a - b,                    va - vb,             3;
+    'a .* b',                a .* b,                   va * vb,             3;
+    'a * b',                 a * b,                    va * vb,             3;
+    'a .* b (a complex)',    (1i * a) .* b,            1i * va * vb,        3;
+    '[a; b] + a',            [a; b] + a,               [2 * va; vb + va],   3;
+    'a - [a, b]',            a - [a, b],               [0, va - vb],        3;
+    '[a; b] .* [b; a]',      [a; b] .* [b; a],         [va * vb; va * vb],  3;
+    '[a, b] .* b',           [a, b] .* b,              [va * vb, vb * vb],  3;
+    'A + A',                 A + A,                    2 * vA,              3;
+    'A(2), A(3)',            [A(2); A(3)],             [1 + vb; vb],        3;
+    'x(2, 1)',               x(2, 1),                  P(2),                3;
+    'truncate(a, 2) + b',    truncate(a, 2) + b,       va + vb,             2;
+    'b .* truncate(b, 2)',   b .* truncate(b, 2),      vb * vb,             2;
+    'compose([a; b], L)',    compose([a; b], L),       [va2; vb2],          3;
+    'compose, order 2',      compose([a; b], truncate(L, 2)) + truncate(b, 2), ...
+                             [va2; vb2] + vb,          2;
+    'compose, L complex',    compose([a; b], 1i * L),  [evaluate(a, 1i * vL); evaluate(b, 1i * vL)], 3;
+  };
+  for k = 1:size(cases, 1)
+    [label, F, expected, d] = cases{k, :};
+    if order(F) ~= d
+      error('test_tpoly_sound:order', '%s: order %d, expected %d', label, order(F), d);
+    end
+    value = evaluate(F, P);
+    check_equal(reshape(value, size(F)), expected, label, 1e-14);
+  end
+  % An inner map over other variables: the result is over them, at the
+  % smaller order.
+  y = others{1};
+  Q = [0.1; 0.2; -0.4];
+  H = compose([b; a], [y(1); y(2) + y(3)]);
+  check_equal([order(H); evaluate(H, Q)], [2; evaluate([b; truncate(a, 2)], [Q(1); Q(2) + Q(3)])], ...
+              'compose over other variables', 1e-15);
+  u = tpoly(ones(6, 1), 2);
+  Q = [0.1; 0.2; 0.3; 0.4; 0.5; 0.6];
+  check_equal(evaluate(u(1) .* u(2) + u(3) - u(6) * u(5), Q), 0.02 + 0.3 - 0.3, ...
+              'six sub-vectors', 1e-15);
+  check_error(@() [a; b] + [a, b], 'polytrunc:plus:shape');
+  check_error(@() [a; b] .* [a, b], 'polytrunc:times:shape');
+  check_error(@() x{1}, 'polytrunc:subsref:index');
+  check_error(@() x(3), 'polytrunc:subsref:index');
 end
 
 function check_non_finite_exponents()

@@ -23,6 +23,7 @@ function [te, xe, nf] = ode_event_locate(name, tab, f, g, t, hs, T, Y, k1, va, v
   D = T.d;
   T0 = T;
   T0.d = 0;
+  T0.k = shape_key(T0.n, 0);
   y0 = Y(:, 1);
   k10 = k1(1:N);
   nf = 0;

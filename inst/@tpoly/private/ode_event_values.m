@@ -8,6 +8,7 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
   T.c = Yc;
   if size(Yc, 2) == 1
     T.d = 0;
+    T.k = shape_key(T.n, 0);
   end
   [value, term, dirn] = g(t, T);
   if isa(value, 'tpoly')
