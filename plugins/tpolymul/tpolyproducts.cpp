@@ -7,6 +7,9 @@
 #include "monomial.h"
 #include "pairwalk.h"
 #include "tpolyplancache.h"
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -398,8 +401,20 @@ __attribute__((target("avx"))) void longsumsavx(const double* afr, const double*
     longsumsof<paired, true>(afr, agr, bfr, bgr, len, h);
 }
 
+// Whether the processor runs AVX and the system saves its registers: the
+// AVX and OSXSAVE bits of cpuid leaf 1, and the SSE and AVX state enabled in
+// XCR0. Asked at the first long product of a load, and nowhere else: the
+// compiler's own feature test links in a constructor that asks the
+// processor for every feature at each load of the plug-in, which under a
+// hypervisor (where each cpuid traps) costs more than a whole product.
 bool hasavx() {
-    static const bool avx = __builtin_cpu_supports("avx");
+    static const bool avx = [] {
+        unsigned int a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+        unsigned int lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 6u) == 6u;
+    }();
     return avx;
 }
 #endif
