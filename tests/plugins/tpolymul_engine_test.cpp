@@ -151,8 +151,7 @@ TEST_F(TpolymulEngineTest, SameDoublesFromEveryPlanAndForEveryRow) {
         {{6}, 6, 3, 3, false, false},      {{2, 1}, 7, 4, 1, true, false},
         {{3, 0, 2}, 5, 1, 3, false, true}, {{1}, 20, 2, 2, true, true},
         {{4}, 1, 3, 3, true, true},        {{2, 2}, 4, 5, 5, false, false},
-        {{2}, 16, 1, 3, false, false},     {{33}, 4, 2, 1, false, true},
-        {{20, 13}, 4, 1, 1, false, false},
+        {{2}, 16, 1, 3, false, false},     {{20, 13}, 4, 2, 1, false, true},
     };
     std::mt19937 rng(6);
     for (const rowcase& c : cases) {

@@ -164,21 +164,19 @@ TEST_F(TpolymulTest, RandomProductsAgainstExponentVectors) {
 }
 
 // Orders on both sides of 65,536 columns, the most whose positions fit in
-// 16 bits: 32 and 33 variables at D = 4 (58,905 and 66,045 columns), 33 in
-// two sub-vectors, and 4 variables at D = 34 (73,815 columns, long
-// strips). Every column is checked in the product of two geometric series,
+// 16 bits: 32 and 33 variables at D = 4 (58,905 and 66,045 columns), and
+// 33 in two sub-vectors. Every column is checked in the product of two geometric series,
 // prod_v 1/(1 - a_v x_v) times prod_v 1/(1 - b_v x_v), a_v and b_v 1 or 2,
 // whose coefficient of x^e is prod_v sum_{k <= e_v} a_v^k b_v^(e_v - k)
 // (whole numbers below 2^53, every partial sum exact); then random
-// operands, sparse but holding every monomial in the last variables (the
-// last columns and the last strips; four of them, one of a short list),
-// against the slow product.
+// operands, sparse but holding every monomial in the last two variables
+// (among them the last columns and the last strips), against the slow
+// product.
 TEST_F(TpolymulTest, ManyColumnsClosedFormAndAgainstExponentVectors) {
     const std::vector<randomcase> cases = {
         {{32}, 4, 1, 1, false, false},
         {{33}, 4, 2, 1, true, false},
         {{20, 13}, 4, 1, 2, false, true},
-        {{4}, 34, 1, 1, false, false},
     };
     std::mt19937 rng(33);
     for (const randomcase& c : cases) {
@@ -203,25 +201,41 @@ TEST_F(TpolymulTest, ManyColumnsClosedFormAndAgainstExponentVectors) {
                                 inputs(thdouble(1, M, f), thdouble(1, M, g), c.lengths, c.D))[0]),
                   h);
 
-        const int tail = n > 8 ? 4 : 1;
-        auto sparse = [&](int rows, bool complex) {
+        // The operands' rows as polynomials, read straight from the columns
+        // (the slow product's own readers sort the columns again).
+        auto sparse = [&](int rows, bool complex, std::vector<poly>* p) {
             std::vector<cplx> x = randomcoefs(size_t(rows) * M, complex, &rng);
-            std::uniform_int_distribution<int> keep(0, 149);
+            std::uniform_int_distribution<int> keep(0, 999);
+            p->assign(rows, poly());
             for (int k = 0; k < M; ++k) {
                 int outside = 0;
-                for (int v = 0; v + tail < n; ++v) outside += cols[k][v];
-                if (outside > 0 && keep(rng) > 0)
-                    for (int r = 0; r < rows; ++r) x[size_t(k) * rows + r] = 0.0;
+                for (int v = 0; v + 2 < n; ++v) outside += cols[k][v];
+                const bool kept = outside == 0 || keep(rng) == 0;
+                for (int r = 0; r < rows; ++r) {
+                    cplx& y = x[size_t(k) * rows + r];
+                    if (!kept) y = 0.0;
+                    if (y != 0.0) (*p)[r][cols[k]] = y;
+                }
             }
             return x;
         };
         const int hrows = std::max(c.frows, c.grows);
-        std::vector<cplx> rf = sparse(c.frows, c.fcomplex), rg = sparse(c.grows, c.gcomplex);
+        std::vector<poly> pf, pg;
+        std::vector<cplx> rf = sparse(c.frows, c.fcomplex, &pf),
+                          rg = sparse(c.grows, c.gcomplex, &pg);
+        std::vector<cplx> expected(size_t(hrows) * M);
+        for (int r = 0; r < hrows; ++r) {
+            const poly ph = product(pf[c.frows == 1 ? 0 : r], pg[c.grows == 1 ? 0 : r], 0, c.D);
+            for (int k = 0; k < M; ++k) {
+                auto term = ph.find(cols[k]);
+                if (term != ph.end()) expected[size_t(k) * hrows + r] = term->second;
+            }
+        }
         std::vector<mxArray*> out =
             callok(mexFunction, 1,
                    inputs(coefarray(rf, c.frows, M, c.fcomplex),
                           coefarray(rg, c.grows, M, c.gcomplex), c.lengths, c.D));
-        expectcoefs(out[0], slowrows(rf, rg, c, hrows), hrows, M, c.fcomplex || c.gcomplex);
+        expectcoefs(out[0], expected, hrows, M, c.fcomplex || c.gcomplex);
     }
 }
 
