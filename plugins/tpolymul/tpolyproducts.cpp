@@ -106,11 +106,24 @@ struct stripvisit {
     int32_t first, T;
     template <class Step>
     int32_t run(int32_t iA, int32_t ib0, int32_t idx, int32_t cnt, Step step) {
-        for (int32_t t = 0; t < cnt; ++t) {
-            if (t > 0) idx += step(t);
-            if (!DIAGONAL || ib0 + t >= iA) *next++ = (E)(first + idx * T);
+        // In a diagonal block the pairs before B = A only move the index on.
+        int32_t t = 0;
+        if (DIAGONAL)
+            for (; t < cnt && ib0 + t < iA; ++t)
+                if (t > 0) idx += step(t);
+        if (t == cnt) return idx;
+        if (t > 0) idx += step(t);
+        // The position itself moves by T per unit of the index.
+        int32_t pos = first + idx * T;
+        E* out = next;
+        *out++ = (E)pos;
+#pragma GCC unroll 4
+        for (++t; t < cnt; ++t) {
+            pos += step(t) * T;
+            *out++ = (E)pos;
         }
-        return idx;
+        next = out;
+        return (pos - first) / T;
     }
 };
 
