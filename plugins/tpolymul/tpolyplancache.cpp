@@ -22,20 +22,19 @@ namespace {
 
 // A block of `bytes` bytes of its own pages (the host's allocator would
 // keep freed pages in the process); null when there is none.
-int32_t* mapblock(size_t bytes) {
+void* mapblock(size_t bytes) {
 #if defined(_WIN32)
-    return static_cast<int32_t*>(
-        VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 #elif defined(__unix__) || defined(__APPLE__)
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | TPOLY_PREFAULT, -1, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<int32_t*>(p);
+    return p == MAP_FAILED ? nullptr : p;
 #else
-    return static_cast<int32_t*>(std::malloc(bytes));
+    return std::malloc(bytes);
 #endif
 }
 
-void unmapblock(int32_t* block, size_t bytes) {
+void unmapblock(void* block, size_t bytes) {
 #if defined(_WIN32)
     (void)bytes;
     VirtualFree(block, 0, MEM_RELEASE);
@@ -51,25 +50,21 @@ void unmapblock(int32_t* block, size_t bytes) {
 
 struct cacheentry {
     tpolyorder order;
-    int32_t* block;  // null: a free slot
-    int64_t entries;
-    size_t mapped;  // the block's bytes, entries * 4 or more
+    void* block;  // null: a free slot
+    int64_t bytes;
+    size_t mapped;  // the block's bytes, `bytes` or more
     uint64_t lastuse;
 };
 
 cacheentry cache[TPOLY_CACHE_PLANS];
-int64_t cachebytes = 0;  // the plans' entries * 4
+int64_t cachebytes = 0;  // the sum of the plans' bytes
 uint64_t cacheclock = 0;
 
 // The block of a dropped plan, kept for the next plan it can hold: mapping
 // fresh pages can cost as much as forming the plan. Counted within the
 // bound unless the next plan takes it; given back by tpolyfreecache.
-int32_t* spare = nullptr;
+void* spare = nullptr;
 size_t sparebytes = 0;
-
-size_t bytesof(int64_t entries) {
-    return (size_t)entries * sizeof(int32_t);
-}
 
 // Whether a block of `mapped` bytes serves a plan of `bytes`, wasting at
 // most as much as the plan takes.
@@ -84,7 +79,7 @@ void unmapspare() {
 }
 
 // The larger of the spare and block stays the spare; the other goes back.
-void keepspare(int32_t* block, size_t bytes) {
+void keepspare(void* block, size_t bytes) {
     if (bytes <= sparebytes) {
         unmapblock(block, bytes);
         return;
@@ -103,9 +98,9 @@ bool sameorder(const tpolyorder* a, const tpolyorder* b) {
 
 void dropentry(cacheentry* c) {
     keepspare(c->block, c->mapped);
-    cachebytes -= (int64_t)bytesof(c->entries);
+    cachebytes -= c->bytes;
     c->block = nullptr;
-    c->entries = 0;
+    c->bytes = 0;
 }
 
 cacheentry* findentry(const tpolyorder* o) {
@@ -138,33 +133,33 @@ cacheentry* makeroom(int64_t bytes) {
 
 }  // namespace
 
-const int32_t* findplan(const tpolyorder* o) {
+const void* findplan(const tpolyorder* o) {
     cacheentry* c = findentry(o);
     if (!c) return nullptr;
     c->lastuse = ++cacheclock;
     return c->block;
 }
 
-int32_t* keepnewplan(const tpolyorder* o, int64_t entries) {
-    const size_t bytes = bytesof(entries);
-    cacheentry* c = makeroom((int64_t)bytes);
-    int32_t* block = spare;
+void* keepnewplan(const tpolyorder* o, int64_t bytes) {
+    const size_t size = (size_t)bytes;
+    cacheentry* c = makeroom(bytes);
+    void* block = spare;
     size_t mapped = sparebytes;
-    if (serves(sparebytes, bytes)) {
+    if (serves(sparebytes, size)) {
         spare = nullptr;
         sparebytes = 0;
     } else {
         unmapspare();
-        block = mapblock(bytes);
-        mapped = bytes;
+        block = mapblock(size);
+        mapped = size;
         if (!block) return nullptr;
     }
     c->order = *o;
     c->block = block;
-    c->entries = entries;
+    c->bytes = bytes;
     c->mapped = mapped;
     c->lastuse = ++cacheclock;
-    cachebytes += (int64_t)bytes;
+    cachebytes += bytes;
     return block;
 }
 

@@ -1,5 +1,5 @@
 // The plan cache of the product engine: the plans of the orders used last,
-// each one block of 32-bit entries, kept across calls within the bounds
+// each one block of planbytes bytes, kept across calls within the bounds
 // TPOLY_CACHE_PLANS and TPOLY_CACHE_BYTES, the plans used longest ago
 // dropped first.
 //
@@ -15,10 +15,11 @@
 
 // The block of the cached plan of o, counted as used now; null when o has
 // no plan in the cache.
-const int32_t* findplan(const tpolyorder* o);
+const void* findplan(const tpolyorder* o);
 
-// A new block of `entries` entries (at most TPOLY_CACHE_BYTES bytes) kept
-// as the plan of o, which has none in the cache, after dropping the plans
-// used longest ago until it fits; null when the system has no memory for
-// it. The caller fills it before its next use of the cache.
-int32_t* keepnewplan(const tpolyorder* o, int64_t entries);
+// A new block of `bytes` bytes (at most TPOLY_CACHE_BYTES), aligned for
+// any entry type, kept as the plan of o, which has none in the cache,
+// after dropping the plans used longest ago until it fits; null when the
+// system has no memory for it. The caller fills it before its next use of
+// the cache.
+void* keepnewplan(const tpolyorder* o, int64_t bytes);

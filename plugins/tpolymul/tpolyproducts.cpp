@@ -7,6 +7,9 @@
 #include "monomial.h"
 #include "pairwalk.h"
 #include "tpolyplancache.h"
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -76,8 +79,9 @@ int32_t rowentries(const stripgeometry* s, int32_t i, int32_t j, int32_t a) {
 // The strip positions of A*B for the prefix monomial A of degree i and
 // every B of degree j that its row holds (from A on when diagonal): the
 // lex index of the product, the two sorted variable lists merged.
+template <typename E>
 void fillstriprow(const stripgeometry* s, const monom* A, int32_t j, bool diagonal, int32_t entries,
-                  int32_t* row) {
+                  E* row) {
     monom B = *A;
     if (!diagonal) initmonom(&B, j, s->nvars);
     monom P;
@@ -88,7 +92,7 @@ void fillstriprow(const stripgeometry* s, const monom* A, int32_t j, bool diagon
         for (int32_t x = 0, y = 0, k = 0; k < P.deg; ++k)
             P.vars[k] =
                 y == j || (x < A->deg && A->vars[x] <= B.vars[y]) ? A->vars[x++] : B.vars[y++];
-        row[t] = first + lexindex(&P) * T;
+        row[t] = (E)(first + lexindex(&P) * T);
         nextmonom(&B, nullptr);
     }
 }
@@ -96,32 +100,46 @@ void fillstriprow(const stripgeometry* s, const monom* A, int32_t j, bool diagon
 // Writes the table entries of one block of prefix pairs as the pair walk
 // visits them (A outer, B inner, both in lex order): first + T * the lex
 // index of A*B, in a diagonal block only from B = A on.
-template <bool DIAGONAL>
+template <bool DIAGONAL, typename E>
 struct stripvisit {
-    int32_t* next;
+    E* next;
     int32_t first, T;
     template <class Step>
     int32_t run(int32_t iA, int32_t ib0, int32_t idx, int32_t cnt, Step step) {
-        for (int32_t t = 0; t < cnt; ++t) {
-            if (t > 0) idx += step(t);
-            if (!DIAGONAL || ib0 + t >= iA) *next++ = first + idx * T;
+        // In a diagonal block the pairs before B = A only move the index on.
+        int32_t t = 0;
+        if (DIAGONAL)
+            for (; t < cnt && ib0 + t < iA; ++t)
+                if (t > 0) idx += step(t);
+        if (t == cnt) return idx;
+        if (t > 0) idx += step(t);
+        // The position itself moves by T per unit of the index.
+        int32_t pos = first + idx * T;
+        E* out = next;
+        *out++ = (E)pos;
+#pragma GCC unroll 4
+        for (++t; t < cnt; ++t) {
+            pos += step(t) * T;
+            *out++ = (E)pos;
         }
-        return idx;
+        next = out;
+        return (pos - first) / T;
     }
 };
 
 // The whole table from the shared pair walk, the same entries fillstriprow
 // forms one at a time.
-void filltable(const stripgeometry* s, int32_t* table) {
+template <typename E>
+void filltable(const stripgeometry* s, E* table) {
     forprefixpairs(s, [&](int32_t i, int32_t j) {
         if (prefixcount(s, i) == 0 || prefixcount(s, j) == 0) return;  // no prefix variables
         const int32_t k = i + j, T = s->maxdeg - k + 1;
         if (i == j) {
-            stripvisit<true> v{table, s->strip[k], T};
+            stripvisit<true, E> v{table, s->strip[k], T};
             walkpairs(i, j, s->nvars, v);
             table = v.next;
         } else {
-            stripvisit<false> v{table, s->strip[k], T};
+            stripvisit<false, E> v{table, s->strip[k], T};
             walkpairs(i, j, s->nvars, v);
             table = v.next;
         }
@@ -139,17 +157,18 @@ double* permutationwork(const tpolyorder* o) {
 // layout (the lex order of all the variables: the core's conversion to
 // reduced order, applied to the positions themselves, in work);
 // perm[columns + q]: the same for the result's layout.
-void fillpermutation(const tpolyorder* o, const stripgeometry* s, double* work, int32_t* perm) {
+template <typename E>
+void fillpermutation(const tpolyorder* o, const stripgeometry* s, double* work, E* perm) {
     const int32_t M = o->columns, D = o->maxdeg;
     if (!work) {
-        for (int32_t q = 0; q < M; ++q) perm[q] = q;
+        for (int32_t q = 0; q < M; ++q) perm[q] = (E)q;
     } else {
         double* lex = work;
         double* red = work + M;
         for (int32_t q = 0; q < M; ++q) lex[q] = q;
         initvecdesc(o->nsub, o->len);
         lex2red(lex, 0, D, 1, &red);
-        for (int32_t c = 0; c < M; ++c) perm[(int32_t)red[c]] = c;
+        for (int32_t c = 0; c < M; ++c) perm[(int32_t)red[c]] = (E)c;
     }
     // Lex order, degree block k: the exponent t of x_1 falling from k, then
     // the prefix monomials of degree k - t in their own lex order.
@@ -398,8 +417,20 @@ __attribute__((target("avx"))) void longsumsavx(const double* afr, const double*
     longsumsof<paired, true>(afr, agr, bfr, bgr, len, h);
 }
 
+// Whether the processor runs AVX and the system saves its registers: the
+// AVX and OSXSAVE bits of cpuid leaf 1, and the SSE and AVX state enabled in
+// XCR0. Asked at the first long product of a load, and nowhere else: the
+// compiler's own feature test links in a constructor that asks the
+// processor for every feature at each load of the plug-in, which under a
+// hypervisor (where each cpuid traps) costs more than a whole product.
 bool hasavx() {
-    static const bool avx = __builtin_cpu_supports("avx");
+    static const bool avx = [] {
+        unsigned int a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+        unsigned int lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 6u) == 6u;
+    }();
     return avx;
 }
 #endif
@@ -415,10 +446,10 @@ inline void longsums(const double* afr, const double* agr, const double* bfr, co
 
 // One pair (W lanes of them): the sums added, each once, to the product's
 // strips at h + pos[w].
-template <bool FC, bool GC, bool paired, int32_t W, int32_t L>
+template <bool FC, bool GC, bool paired, int32_t W, int32_t L, typename E>
 inline void convolve(const stripvalues<double, room(L)>& A,
                      const stripvalues<typename lanes<W>::type, room(L)>& B, int32_t len,
-                     const int32_t* pos, double* hr, double* hi) {
+                     const E* pos, double* hr, double* hi) {
     typedef typename lanes<W>::type V;
     V re[room(L)] = {}, im[room(L)] = {};
     if constexpr (L > 0) {
@@ -442,7 +473,8 @@ inline void convolve(const stripvalues<double, room(L)>& A,
 // A block of real strips of any length, read where they lie in the
 // result's layout, each B alone (a lane computes what one B alone does: the
 // same doubles).
-void longblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr) {
+template <typename E>
+void longblock(const pairblock* b, const E* table, const stripoperand* x, double* hr) {
     for (int32_t a = 0; a < b->acount; ++a) {
         const size_t pa = (size_t)b->astart + (size_t)(b->afirst + a) * b->alength;
         const double *afr = x->sfr + pa, *agr = x->sgr + pa;
@@ -460,9 +492,8 @@ void longblock(const pairblock* b, const int32_t* table, const stripoperand* x, 
 
 // A whole block; L > 0 fixes the convolution length. Each row of the
 // table (one A) takes its B in groups of TPOLY_LANES, the rest one by one.
-template <bool FC, bool GC, int32_t L>
-void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
-              double* hi) {
+template <bool FC, bool GC, int32_t L, typename E>
+void runblock(const pairblock* b, const E* table, const stripoperand* x, double* hr, double* hi) {
     if constexpr (L == 0 && !FC && !GC && TPOLY_LANES == 2) return longblock(b, table, x, hr);
     constexpr int32_t N = room(L);
     constexpr int32_t W = TPOLY_LANES;
@@ -488,36 +519,36 @@ void runblock(const pairblock* b, const int32_t* table, const stripoperand* x, d
     }
 }
 
-template <bool FC, bool GC>
-void runblockone(const pairblock* b, const int32_t* table, const stripoperand* x, double* hr,
+template <bool FC, bool GC, typename E>
+void runblockone(const pairblock* b, const E* table, const stripoperand* x, double* hr,
                  double* hi) {
     switch (b->len) {
         case 1:
-            return runblock<FC, GC, 1>(b, table, x, hr, hi);
+            return runblock<FC, GC, 1, E>(b, table, x, hr, hi);
         case 2:
-            return runblock<FC, GC, 2>(b, table, x, hr, hi);
+            return runblock<FC, GC, 2, E>(b, table, x, hr, hi);
         case 3:
-            return runblock<FC, GC, 3>(b, table, x, hr, hi);
+            return runblock<FC, GC, 3, E>(b, table, x, hr, hi);
         case 4:
-            return runblock<FC, GC, 4>(b, table, x, hr, hi);
+            return runblock<FC, GC, 4, E>(b, table, x, hr, hi);
         case 5:
-            return runblock<FC, GC, 5>(b, table, x, hr, hi);
+            return runblock<FC, GC, 5, E>(b, table, x, hr, hi);
         case 6:
-            return runblock<FC, GC, 6>(b, table, x, hr, hi);
+            return runblock<FC, GC, 6, E>(b, table, x, hr, hi);
         case 7:
-            return runblock<FC, GC, 7>(b, table, x, hr, hi);
+            return runblock<FC, GC, 7, E>(b, table, x, hr, hi);
         case 8:
-            return runblock<FC, GC, 8>(b, table, x, hr, hi);
+            return runblock<FC, GC, 8, E>(b, table, x, hr, hi);
         case 9:
-            return runblock<FC, GC, 9>(b, table, x, hr, hi);
+            return runblock<FC, GC, 9, E>(b, table, x, hr, hi);
         case 10:
-            return runblock<FC, GC, 10>(b, table, x, hr, hi);
+            return runblock<FC, GC, 10, E>(b, table, x, hr, hi);
         case 11:
-            return runblock<FC, GC, 11>(b, table, x, hr, hi);
+            return runblock<FC, GC, 11, E>(b, table, x, hr, hi);
         case 12:
-            return runblock<FC, GC, 12>(b, table, x, hr, hi);
+            return runblock<FC, GC, 12, E>(b, table, x, hr, hi);
         default:
-            return runblock<FC, GC, 0>(b, table, x, hr, hi);
+            return runblock<FC, GC, 0, E>(b, table, x, hr, hi);
     }
 }
 static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
@@ -525,24 +556,28 @@ static_assert(TPOLY_UNROLLED == 12, "runblockone unrolls lengths 1..12");
 // ---- the plan and the cache ------------------------------------------------
 
 // perm (2 x columns entries, the operands' and the result's) and the table
-// (stripentries), in one block when cached.
+// (stripentries), in one block when cached. Every entry is a position
+// below the order's column count, held in E: uint16_t when they all fit in
+// 16 bits (half the pages of a fresh plan to touch), else int32_t.
+template <typename E>
 struct plan {
-    const int32_t* perm;
-    const int32_t* table;  // null: rows formed one at a time
-    int32_t* row;          // room for the longest row
+    const E* perm;
+    const E* table;  // null: rows formed one at a time
+    E* row;          // room for the longest row
 };
 
 // The cached plan of o, formed and kept when it fits; false when it does
 // not (or the system has no memory for it).
-bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
-    const int32_t* block = findplan(o);
+template <typename E>
+bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan<E>* p) {
+    const E* block = static_cast<const E*>(findplan(o));
     if (!block) {
-        const int64_t entries = planentries(o);
-        if (entries * (int64_t)sizeof(int32_t) > TPOLY_CACHE_BYTES) return false;
+        const int64_t bytes = planbytes(o);
+        if (bytes > TPOLY_CACHE_BYTES) return false;
         // Work memory first: the host may end the call when it has none,
         // and the cache must not keep a plan that was never filled then.
         double* work = permutationwork(o);
-        int32_t* kept = keepnewplan(o, entries);
+        E* kept = static_cast<E*>(keepnewplan(o, bytes));
         if (kept) {
             fillpermutation(o, s, work, kept);
             filltable(s, kept + 2 * (size_t)o->columns);
@@ -556,8 +591,9 @@ bool cachedplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
     return true;
 }
 
-void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
-    int32_t* perm = static_cast<int32_t*>(mxCalloc(2 * (size_t)o->columns, sizeof(int32_t)));
+template <typename E>
+void callplan(const tpolyorder* o, const stripgeometry* s, plan<E>* p) {
+    E* perm = static_cast<E*>(mxCalloc(2 * (size_t)o->columns, sizeof(E)));
     double* work = permutationwork(o);
     fillpermutation(o, s, work, perm);
     mxFree(work);
@@ -565,15 +601,15 @@ void callplan(const tpolyorder* o, const stripgeometry* s, plan* p) {
     int32_t longest = 0;
     for (int32_t d = 0; d <= s->maxdeg; ++d)
         if (prefixcount(s, d) > longest) longest = prefixcount(s, d);
-    p->row = static_cast<int32_t*>(mxCalloc((size_t)longest, sizeof(int32_t)));
+    p->row = static_cast<E*>(mxCalloc((size_t)longest, sizeof(E)));
 }
 
 // visit(block, table) for every block of prefix pairs, the table positioned
 // at the block's entries (formed into p->row one row at a time when the
 // plan has no table; visit then sees blocks of one row).
-template <typename Visit>
-void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
-    const int32_t* next = p->table;
+template <typename E, typename Visit>
+void forblocks(const stripgeometry* s, const plan<E>* p, Visit&& visit) {
+    const E* next = p->table;
     forprefixpairs(s, [&](int32_t i, int32_t j) {
         pairblock b;
         b.arows = rowsof(s, i);
@@ -613,12 +649,14 @@ void forblocks(const stripgeometry* s, const plan* p, Visit&& visit) {
 }
 
 // Row k of a rows x columns column-major matrix into strip layout, and back.
-void gather(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+template <typename E>
+void gather(const double* src, int32_t rows, int32_t k, const E* perm, int32_t columns,
             double* dst) {
     for (int32_t q = 0; q < columns; ++q) dst[q] = src[(size_t)perm[q] * rows + k];
 }
 
-void scatter(const double* src, int32_t rows, int32_t k, const int32_t* perm, int32_t columns,
+template <typename E>
+void scatter(const double* src, int32_t rows, int32_t k, const E* perm, int32_t columns,
              double* dst) {
     for (int32_t q = 0; q < columns; ++q) dst[(size_t)perm[q] * rows + k] = src[q];
 }
@@ -630,8 +668,9 @@ double* workdoubles(size_t count) {
 // Row k of an operand with `rows` rows (row 0 of a 1-row one) in the
 // operands' layout: in place when it is the operand's lex order and its
 // only row, else copied into room.
-void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k,
-                const int32_t* perm, const double** row, double* room) {
+template <typename E>
+void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k, const E* perm,
+                const double** row, double* room) {
     const int32_t M = o->columns;
     k = rows == 1 ? 0 : k;
     if (o->nsub > 1) {
@@ -645,10 +684,10 @@ void operandrow(const tpolyorder* o, const double* src, int32_t rows, int32_t k,
     }
 }
 
-template <bool FC, bool GC>
-void stripproduct(const stripgeometry* s, const plan* p, const stripoperand* x, double* hr,
+template <bool FC, bool GC, typename E>
+void stripproduct(const stripgeometry* s, const plan<E>* p, const stripoperand* x, double* hr,
                   double* hi) {
-    forblocks(s, p, [&](const pairblock* b, const int32_t* table) {
+    forblocks(s, p, [&](const pairblock* b, const E* table) {
         runblockone<FC, GC>(b, table, x, hr, hi);
     });
 }
@@ -664,13 +703,12 @@ void constantproduct(const double* fr, const double* fi, int32_t frows, const do
     }
 }
 
-void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
-             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
-             int32_t hrows, bool usecache) {
-    if (hrows == 0) return;
-    if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
+template <typename E>
+void productwith(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+                 const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+                 int32_t hrows, bool usecache) {
     const stripgeometry s = makegeometry(o);
-    plan p = {nullptr, nullptr, nullptr};
+    plan<E> p = {nullptr, nullptr, nullptr};
     if (!usecache || !cachedplan(o, &s, &p)) callplan(o, &s, &p);
     // Row by row, each through the whole plan: row k of a product of K rows
     // is the 1-row product of its operands' rows. A 1-row operand is put in
@@ -716,6 +754,30 @@ void product(const tpolyorder* o, const double* fr, const double* fi, int32_t fr
     }
 }
 
+// Whether every entry of the plan of o (a position below its column count)
+// fits in 16 bits.
+bool shortentries(const tpolyorder* o) {
+    return o->columns <= 65536;
+}
+
+void product(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
+             const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
+             int32_t hrows, bool usecache) {
+    if (hrows == 0) return;
+    if (o->nvars == 0) return constantproduct(fr, fi, frows, gr, gi, grows, hr, hi, hrows);
+    if (shortentries(o))
+        productwith<uint16_t>(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, usecache);
+    else
+        productwith<int32_t>(o, fr, fi, frows, gr, gi, grows, hr, hi, hrows, usecache);
+}
+
+template <typename E>
+bool keepplan(const tpolyorder* o) {
+    const stripgeometry s = makegeometry(o);
+    plan<E> p = {nullptr, nullptr, nullptr};
+    return cachedplan(o, &s, &p);
+}
+
 }  // namespace
 
 tpolyorder maketpolyorder(int32_t numsv, const int32_t* lengths, int32_t D) {
@@ -758,6 +820,14 @@ int64_t planentries(const tpolyorder* o) {
     return o->nvars == 0 ? 0 : 2 * (int64_t)o->columns + stripentries(o);
 }
 
+int32_t planentrybytes(const tpolyorder* o) {
+    return shortentries(o) ? (int32_t)sizeof(uint16_t) : (int32_t)sizeof(int32_t);
+}
+
+int64_t planbytes(const tpolyorder* o) {
+    return planentries(o) * planentrybytes(o);
+}
+
 void tpolyproduct(const tpolyorder* o, const double* fr, const double* fi, int32_t frows,
                   const double* gr, const double* gi, int32_t grows, double* hr, double* hi,
                   int32_t hrows) {
@@ -772,7 +842,5 @@ void tpolyproductuncached(const tpolyorder* o, const double* fr, const double* f
 
 bool tpolykeepplan(const tpolyorder* o) {
     if (o->nvars == 0) return false;
-    const stripgeometry s = makegeometry(o);
-    plan p = {nullptr, nullptr, nullptr};
-    return cachedplan(o, &s, &p);
+    return shortentries(o) ? keepplan<uint16_t>(o) : keepplan<int32_t>(o);
 }

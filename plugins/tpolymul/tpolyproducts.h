@@ -60,8 +60,13 @@ void fillplanpermutation(const tpolyorder* o, int32_t* perm);
 // Pairs of prefix monomials in the table of o (pairs as described above).
 int64_t stripentries(const tpolyorder* o);
 
-// 32-bit entries of the plan of o: the table and the permutation.
+// Entries of the plan of o: the table and the permutation.
 int64_t planentries(const tpolyorder* o);
+
+// Bytes of one entry of the plan of o: 2 when every position fits in 16
+// bits (at most 65,536 columns), else 4; and the bytes of the whole plan.
+int32_t planentrybytes(const tpolyorder* o);
+int64_t planbytes(const tpolyorder* o);
 
 // h (rows x columns, column-major) = f * g truncated to degrees 0..D, row by
 // row, for hrows rows. f and g have frows and grows rows each, equal to
@@ -91,7 +96,7 @@ void tpolyreleasecache();
 // system: the plug-in's clear.
 void tpolyfreecache();
 
-// The bytes of the cached plans (4 per entry), the bytes the cache holds
+// The bytes of the cached plans (planbytes each), the bytes the cache holds
 // from the system (the plans' blocks and the one kept), and whether the
 // plan of o is in the cache.
 int64_t tpolycachebytes();

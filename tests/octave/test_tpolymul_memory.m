@@ -1,22 +1,22 @@
 function test_tpolymul_memory()
   % clear tpolymul gives the memory of tpolymul's cached plans back to the
   % system. Products of 40 orders (6 variables split into sub-vectors in
-  % each of the 32 ways at D = 14, about 4.2 MB of plan each, and 8 of
-  % them at D = 13, about 2.5 MB: some 155 MB of plans, at most 64 MB of
-  % them cached at once) raise the resident size (VmRSS in
-  % /proc/self/status) by tens of MB. Every result is kept, so that the
-  % plans lie between live blocks of the host's heap as they do in use;
-  % after the clear the resident size, less those results, must come back
-  % to within 8 MB of the size before the products. What may remain is the
-  % per-call work memory that the host's allocator keeps for later calls
-  % (at D = 14 about 2 MB a call, a few such blocks at most), less than two
-  % plans; a plan left in the heap would leave 64 MB.
+  % each of the 32 ways at D = 14, about 2 MB of plan each, 2 bytes an
+  % entry, and 8 of them at D = 13, about 1.2 MB: some 75 MB of plans, at
+  % most 16 of them, some 32 MB, cached at once) raise the resident size
+  % (VmRSS in /proc/self/status) by tens of MB. Every result is kept (some
+  % 12 MB), so that the plans lie between live blocks of the host's heap
+  % as they do in use; after the clear the resident size, less those
+  % results, must come back to within 8 MB of the size before the
+  % products. What may remain is the per-call work memory that the host's
+  % allocator keeps for later calls (at D = 14 about 2 MB a call, a few
+  % such blocks at most); plans left in the heap would leave 32 MB.
   if exist('/proc/self/status', 'file') ~= 2
     fprintf('test_tpolymul_memory: no /proc/self/status, skipped\n');
     return;
   end
   limit = 8 * 1024;  % kB
-  leastpeak = 40 * 1024;  % kB: the plans must have been resident
+  leastpeak = 28 * 1024;  % kB: the plans must have been resident, beside the results
   shapes = {};
   for D = [14 13]
     for cuts = 0:31

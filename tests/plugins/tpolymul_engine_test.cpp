@@ -74,6 +74,23 @@ TEST_F(TpolymulEngineTest, TableHoldsEachUnorderedPrefixPairOnce) {
     }
 }
 
+// A plan takes 2 bytes an entry up to 65,536 columns (every position fits
+// in 16 bits), 4 beyond, and the cache counts what it keeps: 32 variables
+// at D = 4 have 58,905 columns, 33 have 66,045.
+TEST_F(TpolymulEngineTest, PlanBytesFollowTheColumnCount) {
+    for (auto [lengths, entrybytes] :
+         {std::pair<lengthlist, int>{{6}, 2}, {{32}, 2}, {{16, 16}, 2}, {{33}, 4}, {{20, 13}, 4}}) {
+        const tpolyorder o = orderof(lengths, 4);
+        SCOPED_TRACE(::testing::Message() << o.columns << " columns");
+        EXPECT_EQ(planentrybytes(&o), entrybytes);
+        EXPECT_EQ(planbytes(&o), planentries(&o) * entrybytes);
+        EXPECT_TRUE(tpolykeepplan(&o));
+        EXPECT_EQ(tpolycachebytes(), planbytes(&o));
+        EXPECT_EQ(tpolyheldbytes(), planbytes(&o));
+        tpolyfreecache();
+    }
+}
+
 struct operand {
     std::vector<double> re, im;  // im empty: real
 };
@@ -134,7 +151,7 @@ TEST_F(TpolymulEngineTest, SameDoublesFromEveryPlanAndForEveryRow) {
         {{6}, 6, 3, 3, false, false},      {{2, 1}, 7, 4, 1, true, false},
         {{3, 0, 2}, 5, 1, 3, false, true}, {{1}, 20, 2, 2, true, true},
         {{4}, 1, 3, 3, true, true},        {{2, 2}, 4, 5, 5, false, false},
-        {{2}, 16, 1, 3, false, false},
+        {{2}, 16, 1, 3, false, false},     {{20, 13}, 4, 2, 1, false, true},
     };
     std::mt19937 rng(6);
     for (const rowcase& c : cases) {
@@ -164,7 +181,7 @@ TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
     for (int n = 1; n <= orders; ++n) {
         const tpolyorder o = orderof({n}, 2);
         EXPECT_TRUE(tpolykeepplan(&o));
-        if (n > orders - TPOLY_CACHE_PLANS) expectbytes += planentries(&o) * 4;
+        if (n > orders - TPOLY_CACHE_PLANS) expectbytes += planbytes(&o);
     }
     for (int n = 1; n <= orders; ++n) {
         const tpolyorder o = orderof({n}, 2);
@@ -182,7 +199,7 @@ TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
     EXPECT_FALSE(tpolycached(&next));
 
     const tpolyorder huge = orderof({8}, 14);
-    ASSERT_GT(planentries(&huge) * 4, TPOLY_CACHE_BYTES);
+    ASSERT_GT(planbytes(&huge), TPOLY_CACHE_BYTES);
     const int64_t before = tpolycachebytes();
     EXPECT_FALSE(tpolykeepplan(&huge));
     EXPECT_EQ(tpolycachebytes(), before);
@@ -199,7 +216,7 @@ TEST_F(TpolymulEngineTest, CacheKeepsTheRecentPlansWithinItsBounds) {
 // twice as small; the clear gives everything back.
 TEST_F(TpolymulEngineTest, DroppedBlockServesTheNextPlan) {
     const tpolyorder big = orderof({6}, 8), half = orderof({5}, 9), tiny = orderof({2}, 2);
-    const int64_t bigbytes = planentries(&big) * 4, halfbytes = planentries(&half) * 4;
+    const int64_t bigbytes = planbytes(&big), halfbytes = planbytes(&half);
     ASSERT_GE(2 * halfbytes, bigbytes);
     EXPECT_TRUE(tpolykeepplan(&big));
     EXPECT_EQ(tpolyheldbytes(), bigbytes);
@@ -210,7 +227,7 @@ TEST_F(TpolymulEngineTest, DroppedBlockServesTheNextPlan) {
     EXPECT_EQ(tpolycachebytes(), halfbytes);
     EXPECT_EQ(tpolyheldbytes(), bigbytes);
     EXPECT_TRUE(tpolykeepplan(&tiny));  // a block of its own
-    EXPECT_EQ(tpolyheldbytes(), bigbytes + planentries(&tiny) * 4);
+    EXPECT_EQ(tpolyheldbytes(), bigbytes + planbytes(&tiny));
     tpolyreleasecache();
     EXPECT_EQ(tpolyheldbytes(), bigbytes);  // the larger block kept
     tpolyfreecache();

@@ -1,8 +1,11 @@
 // tpolymul(f, g, n, D) through its mexFunction: worked examples, random
 // products against a slow product formed from exponent vectors (real,
 // complex and mixed operands, a 1-row operand against many rows, several
-// sub-vectors with empty ones among them, D = 0, no variables at all), the
-// tables kept across calls and released by clear, and every message.
+// sub-vectors with empty ones among them, D = 0, no variables at all),
+// orders on both sides of 65,536 columns (a closed form in every column,
+// and the slow product), the tables kept across calls and released by
+// clear, and every message.
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -160,6 +163,82 @@ TEST_F(TpolymulTest, RandomProductsAgainstExponentVectors) {
     }
 }
 
+// Orders on both sides of 65,536 columns, the most whose positions fit in
+// 16 bits: 32 and 33 variables at D = 4 (58,905 and 66,045 columns), and
+// 33 in two sub-vectors. Every column is checked in the product of two geometric series,
+// prod_v 1/(1 - a_v x_v) times prod_v 1/(1 - b_v x_v), a_v and b_v 1 or 2,
+// whose coefficient of x^e is prod_v sum_{k <= e_v} a_v^k b_v^(e_v - k)
+// (whole numbers below 2^53, every partial sum exact); then random
+// operands, sparse but holding every monomial in the last two variables
+// (among them the last columns and the last strips), against the slow
+// product.
+TEST_F(TpolymulTest, ManyColumnsClosedFormAndAgainstExponentVectors) {
+    const std::vector<randomcase> cases = {
+        {{32}, 4, 1, 1, false, false},
+        {{33}, 4, 2, 1, true, false},
+        {{20, 13}, 4, 1, 2, false, true},
+    };
+    std::mt19937 rng(33);
+    for (const randomcase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << variablesof(c.lengths) << " variables, "
+                                          << c.lengths.size() << " sub-vectors");
+        const std::vector<expvec> cols = reducedcolumns(c.lengths, 0, c.D);
+        const int n = variablesof(c.lengths), M = (int)cols.size();
+        values f(M), g(M), h(M);
+        for (int k = 0; k < M; ++k) {
+            f[k] = g[k] = h[k] = 1;
+            for (int v = 0; v < n; ++v) {
+                const double a = 1 + v % 2, b = 1 + v / 2 % 2;
+                double sum = 0;
+                for (int e = 0; e <= cols[k][v]; ++e) {
+                    sum += std::pow(a, e) * std::pow(b, cols[k][v] - e);
+                    if (e < cols[k][v]) f[k] *= a, g[k] *= b;
+                }
+                h[k] *= sum;
+            }
+        }
+        EXPECT_EQ(threal(callok(mexFunction, 1,
+                                inputs(thdouble(1, M, f), thdouble(1, M, g), c.lengths, c.D))[0]),
+                  h);
+
+        // The operands' rows as polynomials, read straight from the columns
+        // (the slow product's own readers sort the columns again).
+        auto sparse = [&](int rows, bool complex, std::vector<poly>* p) {
+            std::vector<cplx> x = randomcoefs(size_t(rows) * M, complex, &rng);
+            std::uniform_int_distribution<int> keep(0, 999);
+            p->assign(rows, poly());
+            for (int k = 0; k < M; ++k) {
+                int outside = 0;
+                for (int v = 0; v + 2 < n; ++v) outside += cols[k][v];
+                const bool kept = outside == 0 || keep(rng) == 0;
+                for (int r = 0; r < rows; ++r) {
+                    cplx& y = x[size_t(k) * rows + r];
+                    if (!kept) y = 0.0;
+                    if (y != 0.0) (*p)[r][cols[k]] = y;
+                }
+            }
+            return x;
+        };
+        const int hrows = std::max(c.frows, c.grows);
+        std::vector<poly> pf, pg;
+        std::vector<cplx> rf = sparse(c.frows, c.fcomplex, &pf),
+                          rg = sparse(c.grows, c.gcomplex, &pg);
+        std::vector<cplx> expected(size_t(hrows) * M);
+        for (int r = 0; r < hrows; ++r) {
+            const poly ph = product(pf[c.frows == 1 ? 0 : r], pg[c.grows == 1 ? 0 : r], 0, c.D);
+            for (int k = 0; k < M; ++k) {
+                auto term = ph.find(cols[k]);
+                if (term != ph.end()) expected[size_t(k) * hrows + r] = term->second;
+            }
+        }
+        std::vector<mxArray*> out =
+            callok(mexFunction, 1,
+                   inputs(coefarray(rf, c.frows, M, c.fcomplex),
+                          coefarray(rg, c.grows, M, c.gcomplex), c.lengths, c.D));
+        expectcoefs(out[0], expected, hrows, M, c.fcomplex || c.gcomplex);
+    }
+}
+
 // A complex operand whose imaginary parts are all zero still makes h complex.
 TEST_F(TpolymulTest, ComplexOperandMakesComplexResult) {
     std::vector<mxArray*> out = callok(
@@ -198,7 +277,7 @@ TEST_F(TpolymulTest, TablesKeptAcrossCallsAndReleasedByClear) {
     EXPECT_FALSE(tpolycached(&o));
     values first = call();
     EXPECT_TRUE(tpolycached(&o));
-    EXPECT_EQ(tpolycachebytes(), planentries(&o) * 4);
+    EXPECT_EQ(tpolycachebytes(), planbytes(&o));
     EXPECT_EQ(call(), first);
     thclearmex();
     EXPECT_FALSE(tpolycached(&o));
