@@ -16,20 +16,17 @@ function F = horzcat(F, G, varargin)
 %
 %   See also VERTCAT, SUBSASGN, TPOLY.
 
-  % Two rows, tpoly rows of one order and the same sub-vectors or a tpoly
-  % row and numbers: in the row-by-row layout of the coefficients, the
-  % rows of [F, G] are those of F followed by those of G. A tpoly and a
-  % wrong operand end in constant_rows's error, the first the general path
-  % raises for them.
+  % Two rows, tpoly rows of one order and the same sub-vectors (one
+  % comparison of the fields k, see shape_key) or a tpoly row and numbers:
+  % in the row-by-row layout of the coefficients, the rows of [F, G] are
+  % those of F followed by those of G. A tpoly and a wrong operand end in
+  % constant_rows's error, the first the general path raises for them.
   if nargin == 2
     if isa(F, 'tpoly')
       fs = F.sz;
       if isa(G, 'tpoly')
         gs = G.sz;
-        fn = F.n;
-        gn = G.n;
-        if F.d == G.d && fs(1) == 1 && gs(1) == 1 && numel(fn) == numel(gn) && ...
-           all(fn == gn)
+        if F.k == G.k && fs(1) == 1 && gs(1) == 1
           F.c = [F.c; G.c];
           F.sz = [1, fs(2) + gs(2)];
           return

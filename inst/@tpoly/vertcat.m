@@ -21,18 +21,17 @@ function F = vertcat(F, G, varargin)
 %   See also HORZCAT, SUBSASGN, TPOLY.
 
   % Two operands with the same number of columns, tpoly arrays of one order
-  % and the same sub-vectors or a tpoly array and numbers: in the
-  % row-by-row layout of the coefficients, the rows of [F; G] are those of
-  % F followed by those of G. A tpoly and a wrong operand end in
-  % constant_rows's error, the first the general path raises for them.
+  % and the same sub-vectors (one comparison of the fields k, see shape_key)
+  % or a tpoly array and numbers: in the row-by-row layout of the
+  % coefficients, the rows of [F; G] are those of F followed by those of G.
+  % A tpoly and a wrong operand end in constant_rows's error, the first the
+  % general path raises for them.
   if nargin == 2
     if isa(F, 'tpoly')
       fs = F.sz;
       if isa(G, 'tpoly')
         gs = G.sz;
-        fn = F.n;
-        gn = G.n;
-        if F.d == G.d && fs(2) == gs(2) && numel(fn) == numel(gn) && all(fn == gn)
+        if F.k == G.k && fs(2) == gs(2)
           F.c = [F.c; G.c];
           F.sz = [fs(1) + gs(1), fs(2)];
           return

@@ -192,8 +192,9 @@ function tf = host_argument(name, k)
 end
 
 function tf = fixed_arity(name)
-  % Operators, indexing and the overloads of built-in functions of one
-  % argument keep the built-in's own calling form: a call with another
+  % Operators, indexing, loadobj (which load calls with the object read)
+  % and the overloads of built-in functions of one argument keep the
+  % built-in's own calling form: a call with another
   % number of arguments is refused by the host before any method runs,
   % exactly as for the built-in (Octave:invalid-fun-call), and the
   % operator syntax cannot produce one. Checking the count inside them
@@ -205,7 +206,7 @@ function tf = fixed_arity(name)
                          'exp', 'log', 'sqrt', 'sin', 'cos', 'tan', 'sinh', 'cosh', 'tanh', ...
                          'asin', 'acos', 'atan', 'real', 'imag', 'conj', 'isreal', 'isempty', ...
                          'length', 'ndims', 'abs', 'sign', 'floor', 'ceil', 'round', 'fix', ...
-                         'double', 'single', 'logical'}));
+                         'double', 'single', 'logical', 'loadobj'}));
 end
 
 function tf = variadic(name)
