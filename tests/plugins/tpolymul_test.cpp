@@ -164,8 +164,10 @@ TEST_F(TpolymulTest, RandomProductsAgainstExponentVectors) {
 }
 
 // Orders on both sides of 65,536 columns, the most whose positions fit in
-// 16 bits: 32 and 33 variables at D = 4 (58,905 and 66,045 columns), and
-// 33 in two sub-vectors. Every column is checked in the product of two geometric series,
+// 16 bits: 32 and 33 variables at D = 4 (58,905 and 66,045 columns), 33 in
+// two sub-vectors, and 7 variables at D = 13 (77,520 columns), whose real
+// strips are longer than the unrolled lengths (the long-strip sums with
+// 32-bit positions). Every column is checked in the product of two geometric series,
 // prod_v 1/(1 - a_v x_v) times prod_v 1/(1 - b_v x_v), a_v and b_v 1 or 2,
 // whose coefficient of x^e is prod_v sum_{k <= e_v} a_v^k b_v^(e_v - k)
 // (whole numbers below 2^53, every partial sum exact); then random
@@ -177,6 +179,7 @@ TEST_F(TpolymulTest, ManyColumnsClosedFormAndAgainstExponentVectors) {
         {{32}, 4, 1, 1, false, false},
         {{33}, 4, 2, 1, true, false},
         {{20, 13}, 4, 1, 2, false, true},
+        {{7}, 13, 1, 1, false, false},
     };
     std::mt19937 rng(33);
     for (const randomcase& c : cases) {
