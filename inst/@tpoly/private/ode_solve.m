@@ -253,9 +253,9 @@ end
 
 function [Y, T] = state_rows(X0)
 % The components in the order X0(:), and a column template of them.
-  % The rows of X0.' are those of X0 in column-major order.
-  T = X0.';
-  Y = T.c;
+  T = X0;
+  Y = column_major(X0);
+  T.c = Y;
   T.sz = [prod(X0.sz) 1];
 end
 
