@@ -1,5 +1,5 @@
 function varargout = nf_block_substitution(Ts, E, first, m, kmax)
-% NF_BLOCKSUB  Changes of variables that act on every plane alike, as sparse matrices.
+% NF_BLOCK_SUBSTITUTION  Changes of variables that act on every plane alike, as sparse matrices.
 %   [P1, P2, ...] = nf_block_substitution({t1, t2, ...}, E, first, m, kmax): each t a
 %   2-by-2 matrix acting on every plane (x_i, p_i), i = 1..m, the variables
 %   after the 2m ones (parameters) kept; P{k+1} for the degrees k = 0..kmax

@@ -1,5 +1,5 @@
 function in = nf_in_lattice(H, Q)
-% NF_INLATTICE  Which integer vectors lie in a lattice in echelon form.
+% NF_IN_LATTICE  Which integer vectors lie in a lattice in echelon form.
 %   in = nf_in_lattice(H, Q): in(r) is true where row r of Q is an integer
 %   combination of the rows of H (from nf_echelon); the zero vector always
 %   is. Back-substitution, all rows of Q at once: each pivot fixes its

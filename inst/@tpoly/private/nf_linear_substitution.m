@@ -1,11 +1,12 @@
 function h = nf_linear_substitution(f, n, k, T)
-% NF_LINSUB  Linear change of variables, the kept degrees only: compose with a linear map costs 4x (2.3 against 0.6 ms, 4 variables, order 8).
-%   Linear change of variables in polynomials of a range of degrees.
+% NF_LINEAR_SUBSTITUTION  Linear change of variables in polynomials of a range of degrees.
 %   h = nf_linear_substitution(f, n, k, T): f holds one polynomial per row over the
 %   sub-vectors n, of the degrees k (a number, or a range [k0 k1]; the
 %   columns of those degrees in reduced order); h the same polynomials of
 %   y after x = T y, T square. A linear inner map keeps every degree, so
-%   only the degrees of f are formed.
+%   only the degrees of f are formed (compose with the linear map forms
+%   them all and costs 4 times as much: 2.3 against 0.6 ms, 4 variables,
+%   order 8).
   k = [k(1), k(end)];
   if isempty(f) || k(2) == 0
     h = f;

@@ -12,9 +12,7 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
   end
   [value, term, dirn] = g(t, T);
   if isa(value, 'tpoly')
-    % The rows of value.' are those of value in the order value(:).
-    value = transpose(value);
-    vc = value.c;
+    vc = column_major(value);
     if size(vc, 2) < size(Yc, 2)
       error(['polytrunc:' name ':events'], ['%s: the event function returned a value of ', ...
             'a lower order than the state; build it from x and t.'], name);

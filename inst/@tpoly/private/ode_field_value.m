@@ -15,9 +15,8 @@ function k = ode_field_value(name, dx, T, N, ncols)
             'it from x and from tpoly values over the sub-vectors of X0.'], name, ...
             sprintf(' %d', dx.n), dx.d, sprintf(' %d', T.n), T.d);
     end
-    % The rows of dx.' are those of dx in the order dx(:).
-    dx = transpose(dx);
-    k = dx.c(:, 1:ncols);
+    k = column_major(dx);
+    k = k(:, 1:ncols);
   elseif isnumeric(dx) && numel(dx) == N
     k = zeros(N, ncols);
     k(:, 1) = double(dx(:));

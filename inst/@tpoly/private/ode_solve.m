@@ -45,19 +45,15 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
   ie = zeros(0, 1);
 
   tspan_final = tout(end);
+  % With output times, only the maps at those times are kept; with
+  % [t0 tf], the map at every step.
   dense = numel(tout) > 2;
-  if dense
-    tk = t0;
-    yk = {Y};
-    iout = 2;
-  else
-    tk = zeros(64, 1);
-    tk(1) = t0;
-    yk = cell(64, 1);
-    yk{1} = Y;
-    nk = 1;
-    iout = 2;
-  end
+  tk = zeros(64, 1);
+  tk(1) = t0;
+  yk = cell(64, 1);
+  yk{1} = Y;
+  nk = 1;
+  iout = 2;
 
   % Initial step as MATLAB's solvers choose it, the norm over the jet.
   t = t0;
@@ -176,35 +172,22 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
       vprev = vnew;
     end
 
-    if stop
-      tstop = te(end, 1);
-      if dense
-        tk(end + 1, 1) = tstop;
-        yk{end + 1, 1} = xe{end};
-      else
-        nk = nk + 1;
-        tk(nk) = tstop;
-        yk{nk} = xe{end};
-      end
-      break
-    end
-    if dense
-      if reach
-        tk(end + 1, 1) = tnew;
-        yk{end + 1, 1} = Ynew;
-        iout = iout + 1;
-      end
-    else
+    if stop || reach || ~dense
       nk = nk + 1;
       if nk > numel(tk)
         tk(2 * nk) = 0;
         yk{2 * nk} = [];
       end
+      if stop
+        tk(nk) = te(end, 1);
+        yk{nk} = xe{end};
+        break
+      end
       tk(nk) = tnew;
       yk{nk} = Ynew;
-      if reach
-        iout = iout + 1;
-      end
+    end
+    if reach
+      iout = iout + 1;
     end
     done = iout > numel(tout);
     t = tnew;
@@ -223,10 +206,8 @@ function out = ode_solve(name, tab, f, tspan, X0, opts, nout)
     end
     h = min(o.hmax, h * max(0.2, fac));
   end
-  if ~dense
-    tk = tk(1:nk);
-    yk = yk(1:nk);
-  end
+  tk = tk(1:nk);
+  yk = yk(1:nk);
 
   nt = numel(tk);
   Tx = X0;
@@ -272,9 +253,9 @@ end
 
 function [Y, T] = state_rows(X0)
 % The components in the order X0(:), and a column template of them.
-  % The rows of X0.' are those of X0 in column-major order.
-  T = X0.';
-  Y = T.c;
+  T = X0;
+  Y = column_major(X0);
+  T.c = Y;
   T.sz = [prod(X0.sz) 1];
 end
 
