@@ -143,8 +143,8 @@ function check_constant_part()
   % Over long times: the pendulum with a constant torque, and x' = 1 + x^2
   % past the time pi/2 at which the orbit of 0 leaves for infinity.
   x = tpoly(2, 10);
-  raises(@() flow([x(2) + 0.1; -sin(x(1))], 10), 'polytrunc:flow:accuracy');
-  raises(@() flow(1 + y^2, 10), 'polytrunc:flow:accuracy');
+  expect_identifier(@() flow([x(2) + 0.1; -sin(x(1))], 10), 'polytrunc:flow:accuracy');
+  expect_identifier(@() flow(1 + y^2, 10), 'polytrunc:flow:accuracy');
 end
 
 function check_poisson()
@@ -242,7 +242,7 @@ function check_errors()
     @() issymplectic(x, [], 2),            'polytrunc:issymplectic:np'
   };
   for k = 1:size(cases, 1)
-    raises(cases{k, 1}, cases{k, 2});
+    expect_identifier(cases{k, 1}, cases{k, 2});
   end
 end
 
@@ -287,18 +287,4 @@ function check(ok, label)
   if ~ok
     error('test_tpoly_flow:false', '%s: false', label);
   end
-end
-
-function raises(f, id)
-  try
-    f();
-  catch err
-    parts = regexp(id, ':', 'split');
-    if ~strcmp(err.identifier, id) || ~strncmp(err.message, [parts{2} ': '], numel(parts{2}) + 2)
-      error('test_tpoly_flow:wrongerror', '%s: got %s (%s), expected %s', func2str(f), ...
-            err.identifier, err.message, id);
-    end
-    return;
-  end
-  error('test_tpoly_flow:noerror', 'no error from %s, expected %s', func2str(f), id);
 end

@@ -348,18 +348,7 @@ function check_errors()
     @() mapinv(tpoly(zeros(2, 1), 2, 0)),   'polytrunc:mapinv:singular'
   };
   for k = 1:size(cases, 1)
-    [f, id] = cases{k, :};
-    try
-      f();
-      error('test_tpoly_maps:noerror', 'no error from %s', func2str(f));
-    catch err
-      parts = strsplit(id, ':');
-      name = parts{2};
-      if ~strcmp(err.identifier, id) || ~strncmp(err.message, [name ': '], numel(name) + 2)
-        error('test_tpoly_maps:wrongerror', '%s: got %s (%s), expected %s', func2str(f), ...
-              err.identifier, err.message, id);
-      end
-    end
+    expect_identifier(cases{k, 1}, cases{k, 2});
   end
 end
 
