@@ -35,13 +35,11 @@ function s = char(F, names, tol, varargin)
     F = chop(F, tol);
   end
   E = exponent_table(F.n, F.d);
-  p = F.sz(1);
-  q = F.sz(2);
-  rows = (0:p - 1).' * q + (1:q);
-  rows = rows(:);
-  lines = cell(numel(rows), 1);
-  for i = 1:numel(rows)
-    lines{i} = entry_text(F.c(rows(i), :), E, names);
+  % One line per entry, in the order of F(:).
+  c = column_major(F);
+  lines = cell(size(c, 1), 1);
+  for i = 1:size(c, 1)
+    lines{i} = entry_text(c(i, :), E, names);
   end
   s = char(lines);
 end

@@ -34,8 +34,7 @@ function J = jacobian(F, varargin)
   c = column_major(F);
   % gradmat lists the derivatives of entry r+1 in rows r*N+1..r*N+N: the
   % p-by-N matrix row by row, the layout of a tpoly array.
-  nf = [zeros(size(F.n)), F.n];
-  nf(1) = p;
+  nf = size_matrix(F);
   J.c = gradmat(c, nf, [0 F.d], F.n, [0 F.d]);
 end
 

@@ -66,13 +66,10 @@ function X = left_divide(A, B, op)
     x(:, cols) = blocks_out(A0 \ blocks_in(bc(:, cols), p, r), p, r);
     for k = 1:D
       cols = first(k + 1):first(k + 2) - 1;
-      f = ac(:, first(2):first(k + 2) - 1);
       g = x(:, 1:first(k + 1) - 1);
-      if isreal(f) && ~isreal(g)
-        % polprod reads g as real when f is: Octave narrows a complex
-        % slice with zero imaginary parts.
-        f = complex(f);
-      end
+      % A slice of complex ac with zero imaginary parts comes out real in
+      % Octave, and polprod would then read g as real.
+      f = as_outer(ac(:, first(2):first(k + 2) - 1), g);
       ax = polprod(f, na, [1 k], g, nx, [0 k - 1], k);
       x(:, cols) = blocks_out(A0 \ blocks_in(bc(:, cols) - ax, p, r), p, r);
     end
