@@ -126,8 +126,7 @@ function H = compose(F, G, varargin)
   H = G;
   H.c = h;
   if dG ~= d
-    H.d = d;
-    H.k = shape_key(H.n, d);
+    H = with_order(H, d);
   end
   H.sz = F.sz;
 end

@@ -90,8 +90,7 @@ function H = flow(G, T, F, varargin)
   ncols = ntrmsum(N, 0, d);
   f = F.c(:, 1:ncols);
   H = F;
-  H.d = d;
-  H.k = shape_key(H.n, d);
+  H = with_order(H, d);
   if N == 0 || d == 0 || isempty(f)
     % No variable to move, or nothing above the constants, which the flow keeps.
     H.c = f;

@@ -69,8 +69,7 @@ function H = lie(F, G, varargin)
   end
   H = F;
   H.c = h;
-  H.d = d;
-  H.k = shape_key(H.n, d);
+  H = with_order(H, d);
 end
 
 %!test

@@ -310,8 +310,7 @@ function S = normalform(M, varargin)
   R.sz = [m2 1];
   G = x;
   G.c = Gh;
-  G.d = D + 1;
-  G.k = shape_key(G.n, G.d);
+  G = with_order(G, D + 1);
   G.sz = [1 1];
 
   tune = tune_map(R, Rh, lam, nu, n, lead, m, D, TB);
@@ -552,9 +551,7 @@ function tune = tune_map(Rz, Rh, lam, nu, n, lead, m, D, TB)
   t(:, TT.weight > D - 1) = 0;
   tune = Rz;
   tune.c = t;
-  tune.n = nT;
-  tune.d = D - 1;
-  tune.k = shape_key(nT, D - 1);
+  tune = with_order(tune, D - 1, nT);
   tune.sz = [m 1];
 end
 

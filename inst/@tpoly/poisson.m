@@ -55,8 +55,7 @@ function P = poisson(F, G, np, varargin)
   K = size(P.c, 1);
   d = min(F.d, G.d);
   nc = ntrmsum(N, 0, d);
-  P.d = d;
-  P.k = shape_key(P.n, d);
+  P = with_order(P, d);
   if np == 0 || K == 0
     P.c = zeros(K, nc);
     return;

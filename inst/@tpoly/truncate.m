@@ -17,8 +17,7 @@ function F = truncate(F, d, varargin)
           'to order(F) = %d; a truncated series cannot be extended.'], F.d);
   end
   F.c = F.c(:, 1:column_count(sum(F.n), d, 'truncate'));
-  F.d = double(d);
-  F.k = shape_key(F.n, F.d);
+  F = with_order(F, double(d));
 end
 
 %!test

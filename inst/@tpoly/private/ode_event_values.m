@@ -7,8 +7,7 @@ function [v, term, dirn, vc] = ode_event_values(name, g, t, T, Yc)
 % (in the order value(:)) when Yc is a whole jet.
   T.c = Yc;
   if size(Yc, 2) == 1
-    T.d = 0;
-    T.k = shape_key(T.n, 0);
+    T = with_order(T, 0);
   end
   [value, term, dirn] = g(t, T);
   if isa(value, 'tpoly')

@@ -12,8 +12,7 @@ function [fc, gc, T] = same_variables(f, g, op)
   fc = f.c;
   gc = g.c;
   if f.d > g.d
-    T.d = g.d;
-    T.k = g.k;
+    T = with_order(T, g.d);
     fc = fc(:, 1:size(gc, 2));
   elseif f.d < g.d
     gc = gc(:, 1:size(fc, 2));
