@@ -9,6 +9,10 @@ execute_process(COMMAND ${MKOCTFILE} -p OCTINCLUDEDIR OUTPUT_VARIABLE octincdir
 get_filename_component(octparent ${octincdir} DIRECTORY)
 set(OCTAVE_INCLUDE_DIRS ${octincdir} ${octparent})
 set(POLY_MEX_DIR ${CMAKE_BINARY_DIR}/mex)
+# The Octave statement that puts the test helpers on the path, which every
+# Octave test runs first.
+set(POLY_OCTAVE_TEST_PATH
+    "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support');")
 include(${CMAKE_CURRENT_LIST_DIR}/octpkg.cmake)
 
 # The plug-ins are linked by mkoctfile --mex itself, not by CMake's own rule.
@@ -79,14 +83,14 @@ function(poly_add_octave_tests)
     get_filename_component(name ${t} NAME_WE)
     add_test(NAME octave.${name}
              COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                     "addpath('${POLY_MEX_DIR}'); addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); ${name}();"
+                     "addpath('${POLY_MEX_DIR}'); ${POLY_OCTAVE_TEST_PATH} ${name}();"
              WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   endforeach()
 
   add_test(NAME octave.exports
            COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); check_exports('${POLY_MEX_DIR}', plugin_names('${CMAKE_SOURCE_DIR}'));"
+                   "${POLY_OCTAVE_TEST_PATH} check_exports('${POLY_MEX_DIR}', plugin_names('${CMAKE_SOURCE_DIR}'));"
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.exports PROPERTIES LABELS octave)
 
@@ -94,7 +98,7 @@ function(poly_add_octave_tests)
   # plug-in into a fresh folder, and the end-to-end tests run against it.
   add_test(NAME octave.build_mex
            COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); check_build_mex('${CMAKE_SOURCE_DIR}');"
+                   "${POLY_OCTAVE_TEST_PATH} check_build_mex('${CMAKE_SOURCE_DIR}');"
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.build_mex PROPERTIES LABELS octave TIMEOUT 1200)
   poly_add_octave_package_test()

@@ -23,7 +23,7 @@ function(poly_add_octave_package_test)
   set_tests_properties(octave.package_archive PROPERTIES LABELS octave FIXTURES_SETUP octpkg)
   add_test(NAME octave.package_install
            COMMAND ${OCTAVE_CLI} --no-gui --norc --quiet --no-history --eval
-                   "addpath('${CMAKE_SOURCE_DIR}/tests/octave'); addpath('${CMAKE_SOURCE_DIR}/tests/octave/support'); check_octave_package('${POLY_PKG_ARCHIVE}', '${POLY_PKG_NAME}', '${CMAKE_SOURCE_DIR}');"
+                   "${POLY_OCTAVE_TEST_PATH} check_octave_package('${POLY_PKG_ARCHIVE}', '${POLY_PKG_NAME}', '${CMAKE_SOURCE_DIR}');"
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(octave.package_install PROPERTIES LABELS octave TIMEOUT 1200
                                                          FIXTURES_REQUIRED octpkg)

@@ -26,16 +26,6 @@ size_t countof(int32_t n, int32_t d0, int32_t d1) {
     return d1 < d0 ? 0 : (size_t)ntrmsum(n, d0, d1);
 }
 
-// The monomials of degrees d0..d1 in lex order, as exponent vectors.
-std::vector<expvec> lexmonomials(int32_t n, int32_t d0, int32_t d1) {
-    std::vector<expvec> out;
-    for (int32_t d = d0; d <= d1; ++d) {
-        std::vector<expvec> degree = lexexponents(n, d);
-        out.insert(out.end(), degree.begin(), degree.end());
-    }
-    return out;
-}
-
 bool usesonly(const std::vector<int32_t>& e, const bytes& mask) {
     for (size_t v = 0; v < e.size(); ++v)
         if (e[v] != 0 && mask[v] == 0) return false;
@@ -179,7 +169,7 @@ TEST(Masks, SqueezeThenExtendZeroesAbsentMonomials) {
         values start(b * count);
         for (double& x : start) x = 1 + (double)(rng() % 1000);
         values expect = start;
-        std::vector<std::vector<int32_t>> monos = lexmonomials(n, d0, d1);
+        std::vector<std::vector<int32_t>> monos = lexcolumns(n, d0, d1);
         ASSERT_EQ(monos.size(), count);
         int32_t present = 0;
         for (uint8_t m : mask) present += m != 0;

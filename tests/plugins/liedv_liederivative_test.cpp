@@ -17,27 +17,6 @@ namespace {
 constexpr uint32_t SEED = 20241117;
 constexpr int COEF_RANGE = 3;
 
-// The monomials of degrees d0..d1 in n variables: the columns of a lex array.
-std::vector<expvec> lexcolumns(int n, int d0, int d1) {
-    std::vector<expvec> cols;
-    for (int d = d0; d <= d1; ++d) {
-        std::vector<expvec> block = lexexponents(n, d);
-        cols.insert(cols.end(), block.begin(), block.end());
-    }
-    return cols;
-}
-
-// One row of a lex array (column distance ld) as a polynomial.
-poly readrow(const std::vector<double>& re, const std::vector<double>& im, int row, int ld,
-             const std::vector<expvec>& cols) {
-    poly p;
-    for (size_t c = 0; c < cols.size(); ++c) {
-        const size_t at = row + ld * c;
-        p[cols[c]] += cplx(re[at], im.empty() ? 0.0 : im[at]);
-    }
-    return p;
-}
-
 std::vector<double> randomints(std::mt19937& rng, size_t count) {
     std::uniform_int_distribution<int> pick(-COEF_RANGE, COEF_RANGE);
     std::vector<double> x(count);

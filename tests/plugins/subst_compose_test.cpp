@@ -13,80 +13,23 @@
 #include <string>
 #include <vector>
 #include "compose.h"
+#include "polyref.h"
 #include "thgtest.h"
 
 namespace {
 
-typedef std::vector<int32_t> expvec;
-typedef std::complex<double> cplx;
-typedef std::map<expvec, cplx> poly;
-
 constexpr uint32_t SEED = 20240611;
 constexpr int32_t COEF_RANGE = 3;
-
-// Lex order on exponent vectors: at the first variable whose exponent
-// differs, the larger exponent comes first.
-bool lexbefore(const expvec& a, const expvec& b) {
-    for (size_t v = 0; v < a.size(); ++v)
-        if (a[v] != b[v]) return a[v] > b[v];
-    return false;
-}
-
-void allexponents(int32_t n, int32_t d, expvec& e, int32_t v, std::vector<expvec>& out) {
-    if (v == n - 1) {
-        e[v] = d;
-        out.push_back(e);
-        return;
-    }
-    for (int32_t a = 0; a <= d; ++a) {
-        e[v] = a;
-        allexponents(n, d - a, e, v + 1, out);
-    }
-}
-
-// All monomials of degrees d0..d1 in n variables: the columns of a lex array.
-std::vector<expvec> lexcolumns(int32_t n, int32_t d0, int32_t d1) {
-    std::vector<expvec> cols;
-    if (n == 0) {
-        if (d0 <= 0 && 0 <= d1) cols.push_back(expvec());
-        return cols;
-    }
-    for (int32_t d = d0; d <= d1; ++d) {
-        std::vector<expvec> block;
-        expvec e(n, 0);
-        allexponents(n, d, e, 0, block);
-        std::sort(block.begin(), block.end(), lexbefore);
-        cols.insert(cols.end(), block.begin(), block.end());
-    }
-    return cols;
-}
-
-int32_t degree(const expvec& e) {
-    int32_t d = 0;
-    for (int32_t a : e) d += a;
-    return d;
-}
 
 poly truncmul(const poly& a, const poly& b, int32_t top) {
     poly p;
     for (const auto& [ea, ca] : a)
         for (const auto& [eb, cb] : b) {
-            if (degree(ea) + degree(eb) > top) continue;
+            if (degreeof(ea) + degreeof(eb) > top) continue;
             expvec e(ea.size());
             for (size_t v = 0; v < e.size(); ++v) e[v] = ea[v] + eb[v];
             p[e] += ca * cb;
         }
-    return p;
-}
-
-// One row of a lex array (leading dimension ld) as a polynomial.
-poly readrow(const std::vector<double>& re, const std::vector<double>* im, int32_t row, int32_t ld,
-             const std::vector<expvec>& cols) {
-    poly p;
-    for (size_t c = 0; c < cols.size(); ++c) {
-        size_t at = row + ld * c;
-        p[cols[c]] += cplx(re[at], im ? (*im)[at] : 0.0);
-    }
     return p;
 }
 
@@ -148,7 +91,7 @@ void reference(const casedef& c, const operands& o, std::vector<cplx>& out) {
     one[expvec(c.nx, 0)] = 1.0;
     std::vector<std::vector<poly>> powers(c.ny);
     for (int32_t v = 0; v < c.ny; ++v) {
-        poly gv = readrow(o.gre, complexmode ? &o.gim : nullptr, v, c.ldg, gcols);
+        poly gv = readrow(o.gre, complexmode ? o.gim : std::vector<double>(), v, c.ldg, gcols);
         powers[v].push_back(one);
         for (int32_t p = 1; p <= c.df1; ++p)
             powers[v].push_back(truncmul(powers[v].back(), gv, c.d1));
@@ -304,7 +247,7 @@ TEST_F(ComposeTest, TaylorMapCompositionStaysWithinOperandMemory) {
         std::vector<double> g(NV * gcols.size(), 0.0);
         for (size_t col = 0; col < gcols.size(); ++col)
             for (int32_t v = 0; v < NV; ++v)
-                if (degree(gcols[col]) == 1 && gcols[col][v] == 1) g[v + NV * col] = 1.0;
+                if (degreeof(gcols[col]) == 1 && gcols[col][v] == 1) g[v + NV * col] = 1.0;
         std::vector<double> r(f.size(), 0.0);
         thresult run = thrun([&] {
             compose(f.data(), 1, TOP, g.data(), dg0, TOP, NV, NV, NV, NV, r.data(), 1, TOP);

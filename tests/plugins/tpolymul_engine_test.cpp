@@ -38,9 +38,7 @@ TEST_F(TpolymulEngineTest, PermutationBetweenReducedAndLexOrder) {
         const std::vector<expvec> cols = reducedcolumns(lengths, 0, D);
         const int n = variablesof(lengths);
         ASSERT_EQ(o.columns, (int32_t)cols.size());
-        std::vector<expvec> lex;
-        for (int d = 0; d <= D; ++d)
-            for (const expvec& e : lexexponents(n, d)) lex.push_back(e);
+        const std::vector<expvec> lex = lexcolumns(n, 0, D);
         ASSERT_EQ(lex.size(), cols.size());
         std::vector<int32_t> perm(2 * cols.size());
         runok([&] { fillplanpermutation(&o, perm.data()); });

@@ -59,6 +59,15 @@ std::vector<expvec> lexexponents(int n, int d) {
     return out;
 }
 
+std::vector<expvec> lexcolumns(int n, int d0, int d1) {
+    std::vector<expvec> cols;
+    for (int d = d0; d <= d1; ++d) {
+        std::vector<expvec> block = lexexponents(n, d);
+        cols.insert(cols.end(), block.begin(), block.end());
+    }
+    return cols;
+}
+
 bool reducedbefore(const expvec& a, const expvec& b, const lengthlist& lengths) {
     int start = 0;
     for (int length : lengths) {
@@ -161,6 +170,16 @@ std::vector<cplx> writepolys(const std::vector<poly>& p, const lengthlist& lengt
                 out[it->second * rows + r] += x;
         }
     return out;
+}
+
+poly readrow(const std::vector<double>& re, const std::vector<double>& im, int row, int ld,
+             const std::vector<expvec>& cols) {
+    poly p;
+    for (size_t c = 0; c < cols.size(); ++c) {
+        const size_t at = row + ld * c;
+        p[cols[c]] += cplx(re[at], im.empty() ? 0.0 : im[at]);
+    }
+    return p;
 }
 
 mxArray* coefarray(const std::vector<cplx>& c, size_t rows, size_t cols, bool complex) {

@@ -31,6 +31,10 @@ int variablesof(const lengthlist& lengths);
 // exponent of the first variable falls first (x0^2, x0 x1, x1^2, ...).
 std::vector<expvec> lexexponents(int n, int d);
 
+// The monomials of degrees d0..d1 in n variables, degree by degree, each
+// degree in lex order: the columns of a lex array.
+std::vector<expvec> lexcolumns(int n, int d0, int d1);
+
 // The reduced order of the sub-vectors `lengths`: at the first sub-vector
 // where the two monomials differ, the part of higher degree comes first, and
 // of parts of equal degree the one first in lex order, which is the one with
@@ -58,6 +62,11 @@ poly product(const poly& p, const poly& q, int d0, int d1);
 // number of the matrix's variable k.
 std::vector<poly> readpolys(const std::vector<cplx>& coef, int rows, const lengthlist& lengths,
                             int d0, int d1, const std::vector<int>& vars, int nglobal);
+
+// Row `row` of an array whose column c (column distance ld) holds the
+// monomial cols[c], as a polynomial; im empty: real.
+poly readrow(const std::vector<double>& re, const std::vector<double>& im, int row, int ld,
+             const std::vector<expvec>& cols);
 
 // The column-major coefficient matrix of p over `lengths`, degrees d0..d1;
 // a term without a column fails the current test.
